@@ -1,0 +1,68 @@
+// What every backend needs to turn a window description into widgets:
+// pixels at a given DPI, the focus cycle and access letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/description.h"
+
+namespace jadwal::platform {
+
+constexpr int twipsPerInch = 1440;
+constexpr int referenceDpi = 96;
+
+struct PixelRect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// Rounds to the nearest pixel, halves away from zero, so that a layout
+// mirrored about the origin stays mirrored.
+constexpr int toPixels(Twips twips, int dpi) {
+  const long long scaled = static_cast<long long>(twips) * dpi;
+  const long long half = twipsPerInch / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / twipsPerInch
+                                      : -((-scaled + half) / twipsPerInch));
+}
+
+constexpr PixelRect toPixels(const TwipRect& rect, int dpi) {
+  // Right and bottom edges are rounded, not the sizes, so that controls that
+  // touch in twips still touch in pixels.
+  const int left = toPixels(rect.left, dpi);
+  const int top = toPixels(rect.top, dpi);
+  return {left, top, toPixels(rect.left + rect.width, dpi) - left,
+          toPixels(rect.top + rect.height, dpi) - top};
+}
+
+// The character height (the em, without internal leading) of a font.
+constexpr int fontPixelHeight(const Font& font, int dpi) {
+  return (font.centipoints * dpi + 3600) / 7200;
+}
+
+// The access letter of a caption in upper case ("&Rabu" gives 'R'), or 0.
+// "&&" is a literal ampersand.
+char16_t accessLetter(std::u16string_view caption);
+
+// A caption as shown, without its access-letter marks.
+std::u16string shownText(std::u16string_view caption);
+
+bool takesFocus(const ControlDescription& control);
+
+// The controls that take the focus, in tab order.
+std::vector<const ControlDescription*> tabCycle(
+    const WindowDescription& window);
+
+const ControlDescription* findControl(const WindowDescription& window,
+                                      std::string_view name);
+
+// The control the focus moves to from `current` with Tab (or Shift+Tab when
+// `backwards`); the first in the cycle when `current` takes no focus.
+const ControlDescription* nextInTabCycle(const WindowDescription& window,
+                                         std::string_view current,
+                                         bool backwards);
+
+}  // namespace jadwal::platform

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what is missing, builds every preset and runs every test under one
+# ctest, which prints the summary last. Starts its own X displays.
+set -eu
+cd "$(dirname "$0")/.."
+
+sh scripts/install-deps.sh
+
+jobs=$(nproc)
+for preset in linux windows-x86; do
+  cmake --preset "$preset" -DJADWAL_WERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+# One ctest over both build trees, so one summary covers them.
+printf 'subdirs("linux" "windows-x86")\n' > build/CTestTestfile.cmake
+exec ctest --test-dir build --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,81 @@
+#include "platform/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "window/form1.h"
+
+namespace jadwal::platform {
+namespace {
+
+TEST(Twips, TurnIntoPixelsAtTheWindowsDpi) {
+  struct Case {
+    Twips twips;
+    int dpi;
+    int pixels;
+  };
+  for (const Case c : {Case{6555, 96, 437}, Case{4995, 96, 333},
+                       Case{6555, 144, 656}, Case{4995, 144, 500},
+                       Case{-120, 96, -8}, Case{-120, 144, -12},
+                       Case{15, 96, 1}, Case{7, 96, 0}, Case{8, 96, 1},
+                       Case{-8, 96, -1}, Case{0, 192, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.twips << " at " << c.dpi);
+    EXPECT_EQ(toPixels(c.twips, c.dpi), c.pixels);
+  }
+}
+
+TEST(Twips, ControlsThatTouchStillTouchWhenScaled) {
+  // 144 dpi gives 1.5 pixels for every 15 twips: edges, not sizes, round.
+  const TwipRect a{15, 15, 15, 15};
+  const TwipRect b{30, 15, 15, 15};
+  for (int dpi : {96, 120, 144, 168}) {
+    const PixelRect pa = toPixels(a, dpi);
+    const PixelRect pb = toPixels(b, dpi);
+    EXPECT_EQ(pa.left + pa.width, pb.left) << dpi;
+  }
+  const PixelRect client = toPixels(TwipRect{0, 0, 6555, 4995}, 144);
+  EXPECT_EQ(client.width, 656);
+  EXPECT_EQ(client.height, 500);
+}
+
+TEST(Fonts, PointSizesTurnIntoPixelHeights) {
+  EXPECT_EQ(fontPixelHeight({u"x", 825, 700}, 96), 11);
+  EXPECT_EQ(fontPixelHeight({u"x", 975, 700}, 96), 13);
+  EXPECT_EQ(fontPixelHeight({u"x", 825, 700}, 144), 17);
+  EXPECT_EQ(fontPixelHeight({u"x", 975, 700}, 144), 20);
+}
+
+TEST(AccessLetters, ComeFromTheFirstSingleAmpersand) {
+  struct Case {
+    std::u16string_view caption;
+    char16_t letter;
+    std::u16string_view shown;
+  };
+  for (const Case c : {Case{u"&SENIN", u'S', u"SENIN"},
+                       Case{u"&JUM'AT", u'J', u"JUM'AT"},
+                       Case{u"Jam ke 2", 0, u"Jam ke 2"},
+                       Case{u"a&b", u'B', u"ab"},
+                       Case{u"R&&D", 0, u"R&D"},
+                       Case{u"&&&x", u'X', u"&x"},
+                       Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
+    EXPECT_EQ(accessLetter(c.caption), c.letter);
+    EXPECT_TRUE(shownText(c.caption) == c.shown);
+  }
+}
+
+TEST(TabCycle, WrapsBothWaysAndStartsFromTheFirst) {
+  const auto& form = window::Form1;
+  EXPECT_EQ(nextInTabCycle(form, "cmdminggu", false)->name, "cmdsenin");
+  EXPECT_EQ(nextInTabCycle(form, "cmdsenin", true)->name, "cmdminggu");
+  EXPECT_EQ(nextInTabCycle(form, "cmdsabtu", false)->name, "txthasil");
+  EXPECT_EQ(nextInTabCycle(form, "cmdsenin2", true)->name, "cmdkeluar");
+  // From something that takes no focus (the window itself, a label).
+  EXPECT_EQ(nextInTabCycle(form, "Form1", false)->name, "cmdsenin");
+  EXPECT_EQ(nextInTabCycle(form, "Label1", true)->name, "cmdminggu");
+  // Eleven steps go round once.
+  std::string_view at = "cmdsenin";
+  for (int i = 0; i < 11; ++i) at = nextInTabCycle(form, at, false)->name;
+  EXPECT_EQ(at, "cmdsenin");
+}
+
+}  // namespace
+}  // namespace jadwal::platform

@@ -1,0 +1,118 @@
+#include "timetable/timetable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fake_form.h"
+
+namespace jadwal::timetable {
+namespace {
+
+struct Expected {
+  std::string_view control;
+  std::u16string_view caption;
+  std::u16string_view text;
+  std::size_t length;
+};
+
+// Written out again on purpose: a typo in either copy fails the test.
+constexpr Expected expected[] = {
+    {"cmdsenin", u"&SENIN",
+     u"10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201", 54},
+    {"cmdsenin2", u"Jam ke 2",
+     u"13:45-16:00 > STATISTIKA DESKRIPTIF  > FKB > R-201", 50},
+    {"cmdselasa", u"&SELASA", u"07:45-10:00 > TEKNIK PEMROGRAMAN > GEV > R-201",
+     46},
+    {"cmdrabu", u"&RABU", u"10:00-12:15 > SISTEM OPERASI  > LPW > R-201", 43},
+    {"cmdrabu2", u"Jam ke 2",
+     u"13:00-15:15 > INTERAKSI MANUSIA KOMPUTER > MDF > R-201", 54},
+    {"cmdkamis", u"&KAMIS", u"12:15-15:15 > PEMROGRAMAN VISUAL I > BZK > R-306",
+     48},
+    {"cmdjumat", u"&JUM'AT",
+     u"Hari JUM'AT gak ada jam kuliah, Silahkan Istirahat di rumah..", 61},
+    {"cmdsabtu", u"&SABTU",
+     u"Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah..", 60},
+    {"cmdminggu", u"&MINGGU",
+     u"TERSERAH Anda mau ke mana,,,namanya juga hari Libur ", 52},
+};
+
+TEST(TimetableEntries, AreTheNineInWeekdayOrderWithExactTexts) {
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(expected[i].control);
+    EXPECT_EQ(entries[i].control, expected[i].control);
+    EXPECT_EQ(entries[i].caption, expected[i].caption);
+    EXPECT_EQ(entries[i].text, expected[i].text);
+    EXPECT_EQ(entries[i].text.size(), expected[i].length);
+  }
+}
+
+TEST(TimetableEntries, KeepTheirIrregularSpacingAndPunctuation) {
+  EXPECT_NE(entryFor("cmdsenin2").text.find(u"DESKRIPTIF  > "),
+            std::u16string_view::npos);
+  EXPECT_NE(entryFor("cmdrabu").text.find(u"OPERASI  > "),
+            std::u16string_view::npos);
+  EXPECT_EQ(entryFor("cmdminggu").text.back(), u' ');
+  EXPECT_NE(entryFor("cmdminggu").text.find(u"mana,,,namanya"),
+            std::u16string_view::npos);
+  EXPECT_TRUE(entryFor("cmdjumat").text.ends_with(u"rumah.."));
+  EXPECT_TRUE(entryFor("cmdsabtu").text.ends_with(u"rumah.."));
+}
+
+TEST(TimetableEntries, CoverEveryDayWithTwoSlotsOnMondayAndWednesday) {
+  std::multiset<Day> days;
+  for (const Entry& entry : entries) days.insert(entry.day);
+  for (Day day : {Day::tuesday, Day::thursday, Day::friday, Day::saturday,
+                  Day::sunday})
+    EXPECT_EQ(days.count(day), 1u);
+  EXPECT_EQ(days.count(Day::monday), 2u);
+  EXPECT_EQ(days.count(Day::wednesday), 2u);
+  EXPECT_EQ(entryFor("cmdsenin2").slot, Slot::second);
+  EXPECT_EQ(entryFor("cmdrabu2").slot, Slot::second);
+}
+
+TEST(TimetableEntries, AreFoundOnlyByTheirOwnControl) {
+  for (const Entry& entry : entries)
+    EXPECT_EQ(&entryFor(entry.control), &entry);
+  EXPECT_THROW(entryFor("cmdkeluar"), std::out_of_range);
+  EXPECT_THROW(entryFor("CMDSENIN"), std::out_of_range);
+  EXPECT_THROW(entryFor(""), std::out_of_range);
+}
+
+TEST(Selection, ReplacesWhateverTheBoxHeld) {
+  const std::u16string before[] = {
+      u"", std::u16string(entryFor("cmdkamis").text),
+      u"typed by the user", std::u16string(100000, u'x')};
+  for (const std::u16string& held : before) {
+    testing::FakeTextBox box("txthasil");
+    box.content = held;
+    select(entryFor("cmdrabu"), box);
+    EXPECT_EQ(box.content, entryFor("cmdrabu").text);
+    EXPECT_EQ(box.puts, 1);
+  }
+}
+
+TEST(Selection, TwiceGivesTheSameContent) {
+  testing::FakeTextBox box("txthasil");
+  select(entryFor("cmdminggu"), box);
+  const std::u16string first = box.content;
+  select(entryFor("cmdminggu"), box);
+  EXPECT_EQ(box.content, first);
+}
+
+TEST(Selection, AFailedPutIsTheRuntimesErrorForTheBox) {
+  testing::FakeTextBox box("txthasil");
+  box.content = u"kept";
+  box.failPuts = true;
+  try {
+    select(entryFor("cmdsenin"), box);
+    FAIL() << "no error raised";
+  } catch (const platform::RuntimeError& error) {
+    EXPECT_EQ(error.control(), "txthasil");
+  }
+  EXPECT_EQ(box.content, u"kept");
+}
+
+}  // namespace
+}  // namespace jadwal::timetable

@@ -1,0 +1,3 @@
+#include "window/project.h"
+
+int main() { jadwal::platform::start(jadwal::window::project); }
