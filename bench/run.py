@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""Benchmarks jadwal against its bare-toolkit floors.
+
+    python3 bench/run.py [--rounds N] [--clicks N] [--only linux|windows]
+                         [--linux-build DIR] [--windows-build DIR] [--json FILE]
+
+Builds are not made here: build both presets first (scripts/test.sh does).
+Starts its own Xvfb display with openbox. For each build it launches the
+program and its floor in turn (program, floor, program, floor ...) under
+bench/probe/xprobe.cpp, which times, as the X server sees it, the launch to
+the window's last repaint and each button release to the result box's
+repaint, and reads the process's memory. The Windows programs run under one
+Wine prefix whose services a second, idle Wine process keeps up. The Linux
+start-up is also counted in instructions under callgrind (offscreen
+platform, ending after the first paint). Prints medians and the ratios
+program/floor against the targets.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TITLE = "Trinsevo Semester 3 kelas 12.3A.31  by Belgorin"
+# Client coordinates at 96 dpi: the centres of SENIN and SELASA, and the
+# result box.
+CLICK_POINTS = ["180,88", "180,128"]
+RESULT_BOX = "16,224,385,65"
+
+TARGETS = {
+    "startup_ms": 1.05,
+    "rss_up_kib": 1.05,
+    "hwm_kib": 1.05,
+    "click_ms": 1.2,
+}
+WINDOWS_SIZE_LIMIT = 128 * 1024
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.02)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+class Display:
+    """Xvfb with openbox, on a display number the server picks itself."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "1280x1024x24", "-nolisten", "tcp", "-dpi", "96"],
+            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.openbox = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
+            ["xprop", "-root"], env=self.env, capture_output=True,
+            text=True).stdout, 10, "openbox")
+
+    def close(self):
+        for process in (self.openbox, self.xvfb):
+            process.terminate()
+            process.wait()
+
+
+class Wine:
+    """A fresh prefix, with an idle process keeping the services up."""
+
+    def __init__(self, display, idle_exe):
+        self.prefix = tempfile.mkdtemp(prefix="jadwal-bench-wine-")
+        self.env = dict(display.env, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d")
+        subprocess.run(["wineboot", "-i"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=True)
+        self.idle = subprocess.Popen(
+            [wine_loader(), str(idle_exe)], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.idle.kill()
+        self.idle.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+def wine_loader():
+    # Debian's /usr/bin/wine is a shell script in front of this loader.
+    loader = Path("/usr/lib/wine/wine")
+    return str(loader) if loader.exists() else "wine"
+
+
+def probe(xprobe, command, env, clicks):
+    arguments = [str(xprobe), "--title", TITLE, "--clicks", str(clicks),
+                 "--watch", RESULT_BOX]
+    for point in CLICK_POINTS:
+        arguments += ["--click", point]
+    result = subprocess.run(arguments + ["--"] + command, env=env,
+                            capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)}: {result.stderr.strip()}")
+    return json.loads(result.stdout)
+
+
+def measure_pair(name, xprobe, program, floor, env, rounds, clicks):
+    samples = {"jadwal": [], "floor": []}
+    commands = {"jadwal": program, "floor": floor}
+    # One round of each first, not counted: caches, fonts, Wine's first DLL
+    # loads.
+    for which in ("jadwal", "floor"):
+        probe(xprobe, commands[which], env, 1)
+    for round_number in range(rounds):
+        for which in ("jadwal", "floor"):
+            samples[which].append(probe(xprobe, commands[which], env, clicks))
+        print(f"  {name}: round {round_number + 1}/{rounds}", file=sys.stderr)
+    return samples
+
+
+def summarise(samples):
+    summary = {}
+    for which, runs in samples.items():
+        summary[which] = {
+            "startup_ms": statistics.median(r["startup_ms"] for r in runs),
+            "rss_up_kib": statistics.median(r["rss_up_kib"] for r in runs),
+            "hwm_kib": statistics.median(r["hwm_kib"] for r in runs),
+            "click_ms": statistics.median(
+                c for r in runs for c in r["clicks_ms"]),
+            "startup_ms_spread": spread([r["startup_ms"] for r in runs]),
+            "click_ms_spread": spread(
+                [c for r in runs for c in r["clicks_ms"]]),
+        }
+    return summary
+
+
+def spread(values):
+    """The interquartile range, to tell a difference from noise."""
+    if len(values) < 4:
+        return 0.0
+    quartiles = statistics.quantiles(values, n=4)
+    return quartiles[2] - quartiles[0]
+
+
+def callgrind_instructions(executable, rounds):
+    counts = []
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    for _ in range(rounds):
+        with tempfile.NamedTemporaryFile(suffix=".callgrind") as out:
+            subprocess.run(
+                ["valgrind", "--tool=callgrind",
+                 f"--callgrind-out-file={out.name}", str(executable)],
+                env=env, check=True, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, timeout=300)
+            for line in Path(out.name).read_text().splitlines():
+                if line.startswith("summary:"):
+                    counts.append(int(line.split()[1]))
+    return counts
+
+
+def row(metric, program, floor, target=None, unit=""):
+    ratio = program / floor if floor else float("nan")
+    verdict = ""
+    if target is not None:
+        verdict = "within" if ratio <= target else "OVER"
+        verdict = f"{verdict} ({target:.2f}x)"
+    return (f"| {metric} | {program:,.3f}{unit} | {floor:,.3f}{unit} | "
+            f"{ratio:.3f} | {verdict} |")
+
+
+def report(name, summary):
+    program, floor = summary["jadwal"], summary["floor"]
+    lines = [f"### {name}", "",
+             "| metric | jadwal | floor | jadwal/floor | target |",
+             "|---|---|---|---|---|",
+             row("start-up to last repaint (ms)", program["startup_ms"],
+                 floor["startup_ms"], TARGETS["startup_ms"]),
+             row("click to result box repainted (ms)", program["click_ms"],
+                 floor["click_ms"], TARGETS["click_ms"]),
+             row("memory once up, VmRSS (KiB)", program["rss_up_kib"],
+                 floor["rss_up_kib"], TARGETS["rss_up_kib"]),
+             row("peak memory, VmHWM (KiB)", program["hwm_kib"],
+                 floor["hwm_kib"], TARGETS["hwm_kib"]),
+             "",
+             f"Interquartile ranges: start-up {program['startup_ms_spread']:.2f}"
+             f" / {floor['startup_ms_spread']:.2f} ms, click "
+             f"{program['click_ms_spread']:.3f} / "
+             f"{floor['click_ms_spread']:.3f} ms (jadwal / floor).", ""]
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--clicks", type=int, default=10,
+                        help="clicks per round")
+    parser.add_argument("--callgrind-rounds", type=int, default=3)
+    parser.add_argument("--only", choices=("linux", "windows"))
+    parser.add_argument("--linux-build", type=Path,
+                        default=ROOT / "build" / "linux")
+    parser.add_argument("--windows-build", type=Path,
+                        default=ROOT / "build" / "windows-x86")
+    parser.add_argument("--json", type=Path, help="write the raw samples here")
+    options = parser.parse_args()
+
+    xprobe = options.linux_build / "bench" / "jadwal_bench_xprobe"
+    if not xprobe.exists():
+        sys.exit(f"{xprobe} is missing: build the linux preset first")
+    raw = {}
+    lines = []
+    display = Display()
+    try:
+        if options.only in (None, "linux"):
+            build = options.linux_build
+            samples = measure_pair(
+                "linux", xprobe, [str(build / "jadwal")],
+                [str(build / "bench" / "jadwal_floor_qt")], display.env,
+                options.rounds, options.clicks)
+            raw["linux"] = samples
+            summary = summarise(samples)
+            lines += report("Linux build (Qt 6, Xvfb + openbox)", summary)
+            counts = {"jadwal": [], "floor": []}
+            for _ in range(options.callgrind_rounds):
+                counts["jadwal"] += callgrind_instructions(
+                    build / "bench" / "jadwal_first_paint", 1)
+                counts["floor"] += callgrind_instructions(
+                    build / "bench" / "jadwal_floor_qt_first_paint", 1)
+            raw["linux_callgrind"] = counts
+            program_ir = statistics.median(counts["jadwal"])
+            floor_ir = statistics.median(counts["floor"])
+            lines += ["| metric | jadwal | floor | jadwal/floor | target |",
+                      "|---|---|---|---|---|",
+                      row("start-up instructions to first paint (Ir)",
+                          program_ir, floor_ir, TARGETS["startup_ms"]),
+                      row("program file (bytes)",
+                          (build / "jadwal").stat().st_size,
+                          (build / "bench" / "jadwal_floor_qt").stat().st_size),
+                      ""]
+        if options.only in (None, "windows"):
+            build = options.windows_build
+            wine = Wine(display, build / "bench" / "jadwal_bench_wine_idle.exe")
+            try:
+                samples = measure_pair(
+                    "windows", xprobe,
+                    [wine_loader(), str(build / "jadwal.exe")],
+                    [wine_loader(),
+                     str(build / "bench" / "jadwal_floor_win32.exe")],
+                    wine.env, options.rounds, options.clicks)
+            finally:
+                wine.close()
+            raw["windows"] = samples
+            summary = summarise(samples)
+            lines += report("Windows build (Win32 under Wine 8, Xvfb + openbox)",
+                            summary)
+            program_size = (build / "jadwal.exe").stat().st_size
+            floor_size = (build / "bench" / "jadwal_floor_win32.exe").stat().st_size
+            verdict = "within" if program_size <= WINDOWS_SIZE_LIMIT else "OVER"
+            lines += ["| metric | jadwal | floor | jadwal/floor | target |",
+                      "|---|---|---|---|---|",
+                      f"| program file (bytes) | {program_size:,} | "
+                      f"{floor_size:,} | {program_size / floor_size:.3f} | "
+                      f"{verdict} (128 KiB = 131,072) |", ""]
+    finally:
+        display.close()
+    if options.json:
+        options.json.write_text(json.dumps(raw, indent=1))
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
