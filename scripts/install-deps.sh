@@ -10,6 +10,7 @@ packages="
   wine wine32
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   python3 file valgrind
+  libx11-dev libxdamage-dev libxtst-dev
 "
 
 if [ "$(id -u)" -ne 0 ]; then
