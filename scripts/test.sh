@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
 jobs=$(nproc)
-for preset in linux windows-x86; do
+for preset in linux linux-asan windows-x86; do
   cmake --preset "$preset" -DJADWAL_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-# One ctest over both build trees, so one summary covers them.
-printf 'subdirs("linux" "windows-x86")\n' > build/CTestTestfile.cmake
+# One ctest over every build tree, so one summary covers them.
+printf 'subdirs("linux" "linux-asan" "windows-x86")\n' > build/CTestTestfile.cmake
 exec ctest --test-dir build --output-on-failure -j "$jobs" "$@"
