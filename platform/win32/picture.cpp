@@ -1,0 +1,110 @@
+#include "platform/win32/picture.h"
+
+#include <wincodec.h>
+
+#include <span>
+
+namespace jadwal::platform::win32 {
+
+namespace {
+
+// A top-down 32-bit DIB section; `pixels` points at its memory.
+ScopedBitmap createPixelBitmap(PixelSize size, std::uint32_t*& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(
+      CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  pixels = static_cast<std::uint32_t*>(bits);
+  return bitmap;
+}
+
+std::size_t pixelCount(PixelSize size) {
+  return static_cast<std::size_t>(size.width) * size.height;
+}
+
+}  // namespace
+
+ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
+  HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+  void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return;
+
+  // COM is needed only while decoding; the objects go before it does.
+  const ScopedComInit com;
+  if (!com.ok()) return;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICFormatConverter> converter;
+  UINT width = 0;
+  UINT height = 0;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                              CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(factory.put()))) ||
+      FAILED(factory->CreateStream(stream.put())) ||
+      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(bytes),
+                                          SizeofResource(instance, found))) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
+                                              WICDecodeMetadataCacheOnDemand,
+                                              decoder.put())) ||
+      FAILED(decoder->GetFrame(0, frame.put())) ||
+      FAILED(factory->CreateFormatConverter(converter.put())) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
+                                   WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom)) ||
+      FAILED(converter->GetSize(&width, &height)))
+    return;
+
+  const PixelSize size{static_cast<int>(width), static_cast<int>(height)};
+  std::uint32_t* pixels = nullptr;
+  ScopedBitmap bitmap = createPixelBitmap(size, pixels);
+  if (!bitmap) return;
+  const UINT stride = width * 4;
+  if (FAILED(converter->CopyPixels(nullptr, stride, stride * height,
+                                   reinterpret_cast<BYTE*>(pixels))))
+    return;
+  natural_ = std::move(bitmap);
+  naturalPixels_ = pixels;
+  naturalSize_ = size_ = size;
+}
+
+void ScaledPicture::resize(PixelSize size) {
+  if (empty() || (size.width == size_.width && size.height == size_.height))
+    return;
+  size_ = size;
+  if (size.width == naturalSize_.width && size.height == naturalSize_.height) {
+    resized_.reset();
+    return;
+  }
+  std::uint32_t* pixels = nullptr;
+  ScopedBitmap bitmap = createPixelBitmap(size, pixels);
+  if (!bitmap) {
+    // Out of memory: the natural size is better than nothing.
+    resized_.reset();
+    size_ = naturalSize_;
+    return;
+  }
+  GdiFlush();  // GDI may still be drawing from the source
+  resample({naturalPixels_, pixelCount(naturalSize_)}, naturalSize_,
+           {pixels, pixelCount(size)}, size);
+  resized_ = std::move(bitmap);
+}
+
+void ScaledPicture::draw(HDC dc, int left, int top) const {
+  if (empty()) return;
+  const ScopedMemoryDc source(CreateCompatibleDC(dc));
+  if (!source) return;
+  const ScopedSelect selected(source.get(),
+                              resized_ ? resized_.get() : natural_.get());
+  BitBlt(dc, left, top, size_.width, size_.height, source.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace jadwal::platform::win32
