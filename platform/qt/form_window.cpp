@@ -1,0 +1,247 @@
+#include "platform/qt/form_window.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+
+#include "platform/error_report.h"
+#include "platform/layout.h"
+
+namespace jadwal::platform::qt {
+
+namespace {
+
+// Geometry is in logical pixels: Qt scales them for high-DPI screens.
+constexpr int logicalDpi = referenceDpi;
+
+QString toQString(std::u16string_view text) {
+  return QStringView(text.data(), static_cast<qsizetype>(text.size()))
+      .toString();
+}
+
+QString toQString(std::string_view ascii) {
+  return QString::fromLatin1(ascii.data(),
+                             static_cast<qsizetype>(ascii.size()));
+}
+
+QColor toQColor(Colour colour) {
+  return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+QRect toQRect(const TwipRect& rect) {
+  const PixelRect pixels = toPixels(rect, logicalDpi);
+  return QRect(pixels.left, pixels.top, pixels.width, pixels.height);
+}
+
+QFont toQFont(const Font& font) {
+  QFont qfont;
+  // "MS Sans Serif" is not on Linux desktops; Liberation Sans is the nearest
+  // face Debian has, DejaVu Sans the desktop's own.
+  qfont.setFamilies({toQString(font.face), QStringLiteral("Liberation Sans"),
+                     QStringLiteral("DejaVu Sans")});
+  qfont.setStyleHint(QFont::SansSerif);
+  // The character height Windows gives the point size, in logical pixels.
+  qfont.setPixelSize(fontPixelHeight(font, logicalDpi));
+  qfont.setWeight(static_cast<QFont::Weight>(font.weight));
+  return qfont;
+}
+
+Qt::Alignment toQAlignment(Alignment alignment) {
+  // Windows draws label captions and a one-line edit's text from the top.
+  const Qt::Alignment horizontal =
+      alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
+  return horizontal | Qt::AlignTop;
+}
+
+QString resourceOf(Picture picture) {
+  switch (picture) {
+    case Picture::background:
+      return QStringLiteral(":/background.jpg");
+    case Picture::none:
+      break;
+  }
+  return {};
+}
+
+QIcon programIcon() {
+  QIcon icon(QStringLiteral(":/jadwal.ico"));
+  // The same image drawn larger, for task bars and window switchers.
+  icon.addFile(QStringLiteral(":/jadwal.png"));
+  return icon;
+}
+
+void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, toQColor(colour));
+  widget.setPalette(palette);
+}
+
+}  // namespace
+
+LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit)
+    : name_(name), edit_(edit) {}
+
+Status LineEditBox::putText(std::u16string_view text) {
+  if (!edit_) return Status::failed;
+  edit_->setText(toQString(text));
+  return Status::ok;
+}
+
+FormWindow::FormWindow(const Project& project) {
+  const WindowDescription& window = project.startupForm;
+  setObjectName(toQString(window.name));
+  setWindowTitle(toQString(window.caption));
+  setWindowIcon(programIcon());
+  // paintEvent covers every pixel: the picture, and blue beyond it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  background_ = toQColor(window.background);
+  resize(toPixels(window.clientWidth, logicalDpi),
+         toPixels(window.clientHeight, logicalDpi));
+
+  // Later siblings are drawn over earlier ones, as the description lists them.
+  for (const ControlDescription& control : window.controls) addControl(control);
+
+  QWidget* previous = nullptr;
+  for (const ControlDescription* control : tabCycle(window)) {
+    auto* widget = findChild<QWidget*>(toQString(control->name),
+                                       Qt::FindDirectChildrenOnly);
+    if (previous)
+      setTabOrder(previous, widget);
+    else
+      widget->setFocus();
+    previous = widget;
+  }
+
+  for (const EventBinding& binding : project.bindings) bind(binding);
+}
+
+void FormWindow::addControl(const ControlDescription& control) {
+  QWidget* widget = nullptr;
+  switch (control.kind) {
+    case ControlKind::image: {
+      // Windowless: painted by the window beneath every child, at its
+      // natural size. Without a decoder it stays empty and paints nothing.
+      pictures_.push_back({toQRect(control.rect).topLeft(),
+                           QPixmap(resourceOf(control.picture))});
+      return;
+    }
+    case ControlKind::label: {
+      // Transparent: QLabel paints only its text over the window's picture.
+      auto* label = new QLabel(toQString(shownText(control.caption)), this);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(toQAlignment(control.alignment));
+      if (control.textColour)
+        setTextColour(*label, QPalette::WindowText, *control.textColour);
+      widget = label;
+      break;
+    }
+    case ControlKind::commandButton: {
+      auto* button = new QPushButton(toQString(control.caption), this);
+      // Outside a dialog, only this makes Enter press the focused button.
+      button->setAutoDefault(true);
+      if (control.textColour)
+        setTextColour(*button, QPalette::ButtonText, *control.textColour);
+      widget = button;
+      break;
+    }
+    case ControlKind::textBox: {
+      auto* edit = new QLineEdit(toQString(control.caption), this);
+      // QLineEdit's default limit would cut the text at 32,767 characters.
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      edit->setAlignment(toQAlignment(control.alignment));
+      if (control.textColour)
+        setTextColour(*edit, QPalette::Text, *control.textColour);
+      textBoxes_.emplace_back(control.name, edit);
+      widget = edit;
+      break;
+    }
+  }
+  widget->setObjectName(toQString(control.name));
+  widget->setGeometry(toQRect(control.rect));
+  widget->setFont(toQFont(control.font));
+}
+
+void FormWindow::bind(const EventBinding& binding) {
+  auto* button = findChild<QPushButton*>(toQString(binding.control),
+                                         Qt::FindDirectChildrenOnly);
+  if (!button || binding.event != Event::click)
+    throw RuntimeError(binding.control, "has no Click to bind");
+  connect(button, &QPushButton::clicked, this,
+          [this, control = std::string(binding.control),
+           handler = binding.handler] { dispatch(control, handler); });
+}
+
+void FormWindow::dispatch(const std::string& control, Handler handler) {
+  // Nothing may unwind into Qt's event loop: an error no handler caught is
+  // reported here and ends the program.
+  try {
+    handler(*this);
+    return;
+  } catch (const RuntimeError& error) {
+    reportUnhandledError(this, error);
+  } catch (const std::exception& error) {
+    reportUnhandledError(this, RuntimeError(control, error.what()));
+  } catch (...) {
+    reportUnhandledError(this, RuntimeError(control, "unknown error"));
+  }
+  endProcess(failureExitCode);
+}
+
+TextBox& FormWindow::textBox(std::string_view control) {
+  for (LineEditBox& box : textBoxes_)
+    if (box.name() == control) return box;
+  throw RuntimeError(control, "no such text box");
+}
+
+int FormWindow::messageBox(std::u16string_view prompt, int flags,
+                           std::u16string_view title) {
+  // The flags as Windows reads them: the button set in the low four bits,
+  // the icon in the next four. OK is the first button and the default.
+  const bool withCancel = (flags & 0x0F) == box::okCancel;
+  const bool withQuestion = (flags & 0xF0) == box::questionIcon;
+  QMessageBox question(
+      withQuestion ? QMessageBox::Question : QMessageBox::NoIcon,
+      toQString(title), toQString(prompt),
+      withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+      this);
+  question.setTextFormat(Qt::PlainText);
+  question.setDefaultButton(QMessageBox::Ok);
+  question.setWindowModality(Qt::ApplicationModal);
+  // Cancel, Esc and the box's close box all give Cancel.
+  return question.exec() == QMessageBox::Ok ? box::answerOk : box::answerCancel;
+}
+
+void FormWindow::end() { endProcess(0); }
+
+void FormWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // On high-DPI screens the picture is enlarged: smoothly, not in blocks.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.fillRect(rect(), background_);
+  for (const PaintedPicture& picture : pictures_)
+    painter.drawPixmap(picture.topLeft, picture.pixmap);
+}
+
+void reportUnhandledError(QWidget* owner, const RuntimeError& error) {
+  QMessageBox report(QMessageBox::Critical, toQString(errorReportTitle),
+                     toQString(errorReportText(error)), QMessageBox::Ok, owner);
+  report.setTextFormat(Qt::PlainText);
+  report.setWindowModality(Qt::ApplicationModal);
+  report.exec();
+}
+
+void endProcess(int exitCode) {
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace jadwal::platform::qt

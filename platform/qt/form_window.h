@@ -1,0 +1,67 @@
+// A form on Qt Widgets: the top-level window built from its description,
+// which is also the Form that its event handlers are given.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+class QLineEdit;
+
+namespace jadwal::platform::qt {
+
+class LineEditBox final : public TextBox {
+ public:
+  LineEditBox(std::string_view name, QLineEdit* edit);
+  std::string_view name() const override { return name_; }
+  Status putText(std::u16string_view text) override;
+
+ private:
+  std::string name_;
+  QPointer<QLineEdit> edit_;  // null once the widget is gone
+};
+
+class FormWindow final : public QWidget, public Form {
+ public:
+  // Builds the window and its controls, not yet shown, with the first focus
+  // set and the bound events connected. Throws RuntimeError for a binding
+  // without its command button.
+  explicit FormWindow(const Project& project);
+
+  TextBox& textBox(std::string_view control) override;
+  int messageBox(std::u16string_view prompt, int flags,
+                 std::u16string_view title) override;
+  [[noreturn]] void end() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct PaintedPicture {
+    QPoint topLeft;
+    QPixmap pixmap;
+  };
+
+  void addControl(const ControlDescription& control);
+  void bind(const EventBinding& binding);
+  void dispatch(const std::string& control, Handler handler);
+
+  QColor background_;
+  std::vector<PaintedPicture> pictures_;  // back to front
+  std::vector<LineEditBox> textBoxes_;    // fixed once built
+};
+
+// Shows the report of an error that no handler caught, modal over `owner`
+// (which may be null), and returns once the user has dismissed it.
+void reportUnhandledError(QWidget* owner, const RuntimeError& error);
+
+// Ends the process at once: nothing of the window runs any more.
+[[noreturn]] void endProcess(int exitCode);
+
+}  // namespace jadwal::platform::qt
