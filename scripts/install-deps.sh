@@ -6,6 +6,7 @@ set -eu
 packages="
   cmake ninja-build g++ pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core
+  dpkg-dev desktop-file-utils
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
