@@ -92,6 +92,8 @@ LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit)
 Status LineEditBox::putText(std::u16string_view text) {
   if (!edit_) return Status::failed;
   edit_->setText(toQString(text));
+  // As on Windows: the caret, and so the view, at the start of a long text.
+  edit_->setCursorPosition(0);
   return Status::ok;
 }
 

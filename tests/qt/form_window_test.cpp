@@ -451,6 +451,7 @@ void FormWindowTest::resultBoxHasNoLengthLimit() {
   QVERIFY(form_->textBox("txthasil").putText(text) == Status::ok);
   auto* result = control<QLineEdit>("txthasil");
   QCOMPARE(result->text().size(), length);
+  QCOMPARE(result->cursorPosition(), 0);
   // What the user pastes or types is not cut either.
   result->clear();
   result->insert(QString(length, u'y'));
