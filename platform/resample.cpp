@@ -8,11 +8,19 @@ namespace jadwal::platform {
 
 namespace {
 
+// Fixed point keeps this fast on 32-bit x86 without SSE: weights in units of
+// 2^-14 that sum to exactly one, so an even colour stays exactly even.
+constexpr int weightBits = 14;
+constexpr int one = 1 << weightBits;
+// Fraction bits kept between the two passes: 255 << 7, times a weight,
+// still fits in 32 bits.
+constexpr int betweenBits = 7;
+
 // The source pixels [first, first + weights.size()) that make one target
-// pixel, with weights that sum to 1.
+// pixel.
 struct Taps {
   int first;
-  std::vector<float> weights;
+  std::vector<int> weights;
 };
 
 std::vector<Taps> tapsFor(int sourceLength, int targetLength) {
@@ -21,6 +29,7 @@ std::vector<Taps> tapsFor(int sourceLength, int targetLength) {
   // shrinking.
   const double radius = scale < 1.0 ? 1.0 / scale : 1.0;
   std::vector<Taps> all(static_cast<std::size_t>(targetLength));
+  std::vector<double> exact;
   for (int i = 0; i < targetLength; ++i) {
     const double centre = (i + 0.5) / scale - 0.5;
     const int lowest = static_cast<int>(std::ceil(centre - radius));
@@ -28,28 +37,28 @@ std::vector<Taps> tapsFor(int sourceLength, int targetLength) {
     Taps& taps = all[static_cast<std::size_t>(i)];
     taps.first = std::clamp(lowest, 0, sourceLength - 1);
     const int last = std::clamp(highest, 0, sourceLength - 1);
-    taps.weights.assign(static_cast<std::size_t>(last - taps.first + 1), 0.0f);
+    exact.assign(static_cast<std::size_t>(last - taps.first + 1), 0.0);
     double total = 0.0;
     for (int j = lowest; j <= highest; ++j) {
       const double weight = 1.0 - std::abs(j - centre) / radius;
       if (weight <= 0.0) continue;
       // Beyond the edges the edge pixel repeats.
-      const int at = std::clamp(j, 0, sourceLength - 1);
-      taps.weights[static_cast<std::size_t>(at - taps.first)] +=
-          static_cast<float>(weight);
+      exact[static_cast<std::size_t>(std::clamp(j, 0, sourceLength - 1) -
+                                     taps.first)] += weight;
       total += weight;
     }
-    for (float& weight : taps.weights)
-      weight = static_cast<float>(weight / total);
+    int sum = 0;
+    for (double weight : exact) {
+      taps.weights.push_back(static_cast<int>(weight / total * one + 0.5));
+      sum += taps.weights.back();
+    }
+    // Rounding must not make the weights add up to more or less than one.
+    *std::max_element(taps.weights.begin(), taps.weights.end()) += one - sum;
   }
   return all;
 }
 
 constexpr int channels = 4;
-
-float channelOf(std::uint32_t pixel, int channel) {
-  return static_cast<float>((pixel >> (8 * channel)) & 0xFF);
-}
 
 }  // namespace
 
@@ -60,36 +69,46 @@ void resample(std::span<const std::uint32_t> source, PixelSize sourceSize,
 
   // Across first, into target width × source height, then down.
   const auto across = static_cast<std::size_t>(targetSize.width);
-  std::vector<float> between(across * sourceSize.height * channels);
+  std::vector<std::int32_t> between(across * sourceSize.height * channels);
+  std::int32_t* out = between.data();
   for (int y = 0; y < sourceSize.height; ++y) {
     const std::uint32_t* row =
         source.data() + static_cast<std::size_t>(y) * sourceSize.width;
-    float* out =
-        between.data() + static_cast<std::size_t>(y) * across * channels;
     for (const Taps& taps : columns) {
-      for (int c = 0; c < channels; ++c) {
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < taps.weights.size(); ++k)
-          sum += taps.weights[k] * channelOf(row[taps.first + k], c);
-        *out++ = sum;
+      std::int32_t sums[channels] = {};
+      const std::uint32_t* pixel = row + taps.first;
+      for (int weight : taps.weights) {
+        for (int c = 0; c < channels; ++c)
+          sums[c] +=
+              weight * static_cast<std::int32_t>((*pixel >> (8 * c)) & 0xFF);
+        ++pixel;
       }
+      for (int c = 0; c < channels; ++c)
+        *out++ = (sums[c] + (1 << (weightBits - betweenBits - 1))) >>
+                 (weightBits - betweenBits);
     }
   }
 
-  std::uint32_t* out = target.data();
+  std::uint32_t* pixels = target.data();
+  const std::size_t rowLength = across * channels;
   for (const Taps& taps : rows) {
-    for (std::size_t x = 0; x < across; ++x) {
+    const std::int32_t* top =
+        between.data() + static_cast<std::size_t>(taps.first) * rowLength;
+    for (std::size_t x = 0; x < rowLength; x += channels) {
       std::uint32_t pixel = 0;
       for (int c = 0; c < channels; ++c) {
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < taps.weights.size(); ++k)
-          sum += taps.weights[k] *
-                 between[((taps.first + k) * across + x) * channels + c];
-        const auto value =
-            static_cast<std::uint32_t>(std::clamp(std::lround(sum), 0L, 255L));
-        pixel |= value << (8 * c);
+        std::int32_t sum = 0;
+        const std::int32_t* value = top + x + c;
+        for (int weight : taps.weights) {
+          sum += weight * *value;
+          value += rowLength;
+        }
+        const int rounded = (sum + (1 << (weightBits + betweenBits - 1))) >>
+                            (weightBits + betweenBits);
+        pixel |= static_cast<std::uint32_t>(std::clamp(rounded, 0, 255))
+                 << (8 * c);
       }
-      *out++ = pixel;
+      *pixels++ = pixel;
     }
   }
 }

@@ -172,7 +172,7 @@ class MainWindow final : public Form {
     if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
       focus_ = windowOf(*first);
     ShowWindow(window_.get(), SW_SHOWDEFAULT);
-    SetFocus(focus_);
+    if (focus_) SetFocus(focus_);
     noteFocus();
   }
 
@@ -248,7 +248,7 @@ class MainWindow final : public Form {
     // Exceptions must not unwind through Windows' own frames: an error that
     // no handler caught is reported here and ends the program.
     try {
-      return self->handle(window, message, wParam, lParam);
+      return self->onMessage(window, message, wParam, lParam);
     } catch (const RuntimeError& error) {
       reportAndEnd(window, error);
     } catch (const std::exception& error) {
@@ -259,7 +259,7 @@ class MainWindow final : public Form {
   }
 
  private:
-  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
@@ -278,7 +278,7 @@ class MainWindow final : public Form {
       case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
           noteFocus();
-        } else if (!HIWORD(wParam)) {
+        } else if (!HIWORD(wParam) && focus_) {
           // DefWindowProcW would put the focus on the window itself.
           SetFocus(focus_);
           return 0;

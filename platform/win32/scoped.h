@@ -99,12 +99,12 @@ class ScopedSaveDc {
   int saved_;
 };
 
-// COM on this thread for as long as it lives.
+// COM on this thread for as long as it lives. In the multithreaded
+// apartment: decoding a picture needs no other, and it spares the hidden
+// window that a single-threaded one makes (some 20 ms at start under Wine).
 class ScopedComInit {
  public:
-  ScopedComInit()
-      : result_(CoInitializeEx(
-            nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ScopedComInit() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
   ~ScopedComInit() {
     if (SUCCEEDED(result_)) CoUninitialize();
   }
