@@ -60,6 +60,7 @@ struct Options {
   std::vector<Point> clickPoints;
   int clicks = 0;
   Rect watch;
+  bool trace = false;  // list every damage on stderr
   std::vector<char*> command;
 };
 
@@ -81,6 +82,8 @@ Options parse(int argc, char** argv) {
     if (arg == "--") {
       for (++i; i < argc; ++i) options.command.push_back(argv[i]);
       break;
+    } else if (arg == "--trace") {
+      options.trace = true;
     } else if (arg == "--title") {
       options.title = value();
     } else if (arg == "--quiet-ms") {
@@ -204,6 +207,13 @@ class Probe {
         return last;
     }
     return std::nullopt;
+  }
+
+  void trace(Clock::time_point origin) const {
+    for (const Damage& damage : damages_)
+      std::fprintf(stderr, "%9.3f ms  %4d,%4d %4dx%4d\n",
+                   millisecondsSince(origin, damage.when), damage.area.x,
+                   damage.area.y, damage.area.width, damage.area.height);
   }
 
   void moveTo(int x, int y) {
@@ -368,6 +378,7 @@ int measure(Options& options) {
       clicks += figure;
     }
     const long hwm = statusKib(child.pid(), "VmHWM");
+    if (options.trace) probe.trace(launch);
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"pid\": %d, \"mapped_ms\": %.3f, "
