@@ -31,8 +31,13 @@ QRect pixelRect(int left, int top, int width, int height, int dpi) {
   return {x, y, pixels(left + width, dpi) - x, pixels(top + height, dpi) - y};
 }
 
+// The faces jadwal asks for: MS Sans Serif where it exists, else the
+// nearest ones Debian has.
 QFont boldFont(int centipoints, int dpi) {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"),
+                    QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize((centipoints * dpi + 3600) / 7200);
   font.setWeight(QFont::Bold);
