@@ -335,21 +335,6 @@ class MainWindow final : public Form {
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
-  class ScopedPaint {
-   public:
-    explicit ScopedPaint(HWND window) : window_(window) {
-      BeginPaint(window_, &paint_);
-    }
-    ~ScopedPaint() { EndPaint(window_, &paint_); }
-    ScopedPaint(const ScopedPaint&) = delete;
-    ScopedPaint& operator=(const ScopedPaint&) = delete;
-    HDC dc() const { return paint_.hdc; }
-
-   private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-  };
-
   void deliver(const ControlDescription& control, Event event) {
     for (const EventBinding& binding : bindings_) {
       if (binding.control != control.name || binding.event != event) continue;

@@ -70,6 +70,22 @@ class ScopedGetDc {
   HDC dc_;
 };
 
+// A window's paint DC from BeginPaint, ended with EndPaint.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window) : window_(window) {
+    BeginPaint(window_, &paint_);
+  }
+  ~ScopedPaint() { EndPaint(window_, &paint_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  HDC dc() const { return paint_.hdc; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+};
+
 // Selects an object into a DC and puts the previous one back.
 class ScopedSelect {
  public:
