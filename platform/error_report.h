@@ -6,7 +6,7 @@
 
 namespace jadwal::platform {
 
-class RuntimeError;
+struct RuntimeError;
 
 inline constexpr std::u16string_view errorReportTitle = u"jadwal";
 

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "platform/description.h"
@@ -29,11 +27,19 @@ constexpr int answerOk = 1;
 constexpr int answerCancel = 2;
 }  // namespace box
 
+// The runtime's raised error: which control, and what failed.
+struct RuntimeError {
+  std::string_view control;
+  std::string_view description;
+};
+
+constexpr int failureExitCode = 1;
+
 // The window as its event handlers see it.
 class Form {
  public:
   virtual ~Form() = default;
-  // The text box with this control name; throws RuntimeError if there is none.
+  // The text box with this control name; raises an error if there is none.
   virtual TextBox& textBox(std::string_view control) = 0;
   // A modal question owned by the window; returns box::answerOk or
   // box::answerCancel (also for Esc and the box's close button).
@@ -41,22 +47,10 @@ class Form {
                          std::u16string_view title) = 0;
   // Ends the program at once: no further event runs.
   [[noreturn]] virtual void end() = 0;
+  // Raises the runtime's error. Nothing in the program catches it: the
+  // runtime reports it to the user and ends with failureExitCode.
+  [[noreturn]] virtual void raise(const RuntimeError& error) = 0;
 };
-
-// The raised error of the runtime: nothing in the program catches it, so the
-// runtime reports it and ends the program with failureExitCode.
-class RuntimeError : public std::runtime_error {
- public:
-  RuntimeError(std::string_view control, std::string_view what)
-      : std::runtime_error(std::string(control) + ": " + std::string(what)),
-        control_(control) {}
-  const std::string& control() const { return control_; }
-
- private:
-  std::string control_;
-};
-
-constexpr int failureExitCode = 1;
 
 enum class Event { click };
 

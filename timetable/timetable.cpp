@@ -1,18 +1,9 @@
 #include "timetable/timetable.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace jadwal::timetable {
 
-const Entry& entryFor(std::string_view control) {
-  if (const Entry* entry = findEntry(control)) return *entry;
-  throw std::out_of_range("no timetable entry for " + std::string(control));
-}
-
-void select(const Entry& entry, platform::TextBox& resultBox) {
-  if (resultBox.putText(entry.text) != platform::Status::ok)
-    throw platform::RuntimeError(resultBox.name(), "setting its text failed");
+platform::Status select(const Entry& entry, platform::TextBox& resultBox) {
+  return resultBox.putText(entry.text);
 }
 
 void confirmExit(platform::Form& form) {

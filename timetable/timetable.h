@@ -8,7 +8,15 @@
 
 namespace jadwal::timetable {
 
-enum class Day { monday, tuesday, wednesday, thursday, friday, saturday, sunday };
+enum class Day {
+  monday,
+  tuesday,
+  wednesday,
+  thursday,
+  friday,
+  saturday,
+  sunday
+};
 
 enum class Slot { only, first, second };
 
@@ -49,13 +57,16 @@ constexpr const Entry* findEntry(std::string_view control) {
   return nullptr;
 }
 
-// The entry selected by this button; throws std::out_of_range for a control
-// that selects none.
-const Entry& entryFor(std::string_view control);
+// The entry selected by this button, found while compiling: a control that
+// selects none does not compile.
+consteval const Entry& entry(std::string_view control) {
+  return *findEntry(control);
+}
 
-// Puts the entry's text as the box's whole content. A failed put becomes the
-// runtime's raised error for the box.
-void select(const Entry& entry, platform::TextBox& resultBox);
+// Puts the entry's text as the box's whole content, in one step; returns how
+// the put went.
+[[nodiscard]] platform::Status select(const Entry& entry,
+                                      platform::TextBox& resultBox);
 
 struct ExitQuestion {
   std::u16string_view prompt;

@@ -7,21 +7,24 @@ namespace jadwal::window {
 
 namespace {
 
-void showEntryOf(std::string_view button, platform::Form& form) {
-  timetable::select(timetable::entryFor(button), form.textBox(resultBox));
+void show(const timetable::Entry& entry, platform::Form& form) {
+  if (timetable::select(entry, form.textBox(resultBox)) != platform::Status::ok)
+    form.raise({resultBox, "setting its text failed"});
 }
 
 }  // namespace
 
-void cmdsenin_Click(platform::Form& form) { showEntryOf("cmdsenin", form); }
-void cmdsenin2_Click(platform::Form& form) { showEntryOf("cmdsenin2", form); }
-void cmdselasa_Click(platform::Form& form) { showEntryOf("cmdselasa", form); }
-void cmdrabu_Click(platform::Form& form) { showEntryOf("cmdrabu", form); }
-void cmdrabu2_Click(platform::Form& form) { showEntryOf("cmdrabu2", form); }
-void cmdkamis_Click(platform::Form& form) { showEntryOf("cmdkamis", form); }
-void cmdjumat_Click(platform::Form& form) { showEntryOf("cmdjumat", form); }
-void cmdsabtu_Click(platform::Form& form) { showEntryOf("cmdsabtu", form); }
-void cmdminggu_Click(platform::Form& form) { showEntryOf("cmdminggu", form); }
+using timetable::entry;
+
+void cmdsenin_Click(platform::Form& form) { show(entry("cmdsenin"), form); }
+void cmdsenin2_Click(platform::Form& form) { show(entry("cmdsenin2"), form); }
+void cmdselasa_Click(platform::Form& form) { show(entry("cmdselasa"), form); }
+void cmdrabu_Click(platform::Form& form) { show(entry("cmdrabu"), form); }
+void cmdrabu2_Click(platform::Form& form) { show(entry("cmdrabu2"), form); }
+void cmdkamis_Click(platform::Form& form) { show(entry("cmdkamis"), form); }
+void cmdjumat_Click(platform::Form& form) { show(entry("cmdjumat"), form); }
+void cmdsabtu_Click(platform::Form& form) { show(entry("cmdsabtu"), form); }
+void cmdminggu_Click(platform::Form& form) { show(entry("cmdminggu"), form); }
 
 void cmdkeluar_Click(platform::Form& form) { timetable::confirmExit(form); }
 

@@ -176,32 +176,28 @@ void FormWindow::bind(const EventBinding& binding) {
   auto* button = findChild<QPushButton*>(toQString(binding.control),
                                          Qt::FindDirectChildrenOnly);
   if (!button || binding.event != Event::click)
-    throw RuntimeError(binding.control, "has no Click to bind");
+    raise({binding.control, "has no Click to bind"});
   connect(button, &QPushButton::clicked, this,
           [this, control = std::string(binding.control),
            handler = binding.handler] { dispatch(control, handler); });
 }
 
 void FormWindow::dispatch(const std::string& control, Handler handler) {
-  // Nothing may unwind into Qt's event loop: an error no handler caught is
-  // reported here and ends the program.
+  // Nothing may unwind into Qt's event loop: what a handler's library code
+  // throws (out of memory, say) is raised as the runtime's error.
   try {
     handler(*this);
-    return;
-  } catch (const RuntimeError& error) {
-    reportUnhandledError(this, error);
   } catch (const std::exception& error) {
-    reportUnhandledError(this, RuntimeError(control, error.what()));
+    raise({control, error.what()});
   } catch (...) {
-    reportUnhandledError(this, RuntimeError(control, "unknown error"));
+    raise({control, "unknown error"});
   }
-  endProcess(failureExitCode);
 }
 
 TextBox& FormWindow::textBox(std::string_view control) {
   for (LineEditBox& box : textBoxes_)
     if (box.name() == control) return box;
-  throw RuntimeError(control, "no such text box");
+  raise({control, "no such text box"});
 }
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
@@ -223,6 +219,11 @@ int FormWindow::messageBox(std::u16string_view prompt, int flags,
 }
 
 void FormWindow::end() { endProcess(0); }
+
+void FormWindow::raise(const RuntimeError& error) {
+  reportUnhandledError(this, error);
+  endProcess(failureExitCode);
+}
 
 void FormWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -30,14 +30,15 @@ class LineEditBox final : public TextBox {
 class FormWindow final : public QWidget, public Form {
  public:
   // Builds the window and its controls, not yet shown, with the first focus
-  // set and the bound events connected. Throws RuntimeError for a binding
-  // without its command button.
+  // set and the bound events connected. A binding without its command button
+  // is a raised error.
   explicit FormWindow(const Project& project);
 
   TextBox& textBox(std::string_view control) override;
   int messageBox(std::u16string_view prompt, int flags,
                  std::u16string_view title) override;
   [[noreturn]] void end() override;
+  [[noreturn]] void raise(const RuntimeError& error) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <memory>
 
 #include "platform/qt/form_window.h"
 
@@ -18,14 +17,8 @@ void start(const Project& project) {
     QApplication application(argc, argv);
     // Desktops match the window to jadwal.desktop, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("jadwal"));
-    std::unique_ptr<qt::FormWindow> window;
-    try {
-      window = std::make_unique<qt::FormWindow>(project);
-    } catch (const RuntimeError& error) {
-      qt::reportUnhandledError(nullptr, error);
-      qt::endProcess(failureExitCode);
-    }
-    window->show();
+    qt::FormWindow window(project);
+    window.show();
     // Returns once the only window has been closed through its frame.
     exitCode = application.exec();
   }

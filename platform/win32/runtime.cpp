@@ -6,13 +6,12 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/error_report.h"
 #include "platform/layout.h"
 #include "platform/win32/picture.h"
+#include "platform/win32/report.h"
 #include "platform/win32/scoped.h"
 #include "resources/resource_ids.h"
 
@@ -29,12 +28,6 @@ constexpr DWORD windowExStyle = 0;
 
 std::wstring wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
-}
-
-[[noreturn]] void reportAndEnd(HWND owner, const RuntimeError& error) {
-  MessageBoxW(owner, wide(errorReportText(error)).c_str(),
-              wide(errorReportTitle).c_str(), MB_ICONERROR | MB_OK);
-  ExitProcess(failureExitCode);
 }
 
 template <typename Function>
@@ -219,7 +212,7 @@ class MainWindow final : public Form {
   TextBox& textBox(std::string_view control) override {
     for (EditBox& box : editBoxes_)
       if (box.name() == control) return box;
-    throw RuntimeError(control, "there is no text box of that name");
+    raise({control, "there is no text box of that name"});
   }
 
   int messageBox(std::u16string_view prompt, int flags,
@@ -227,11 +220,15 @@ class MainWindow final : public Form {
     const int answer =
         MessageBoxW(handle(), wide(prompt).c_str(), wide(title).c_str(),
                     static_cast<UINT>(flags));
-    if (answer == 0) throw RuntimeError(form_.name, "showing a message failed");
+    if (answer == 0) raise({form_.name, "showing a message failed"});
     return answer;
   }
 
   [[noreturn]] void end() override { ExitProcess(0); }
+
+  [[noreturn]] void raise(const RuntimeError& error) override {
+    reportAndEnd(handle(), error);
+  }
 
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) {
@@ -245,17 +242,7 @@ class MainWindow final : public Form {
     auto* self =
         reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    // Exceptions must not unwind through Windows' own frames: an error that
-    // no handler caught is reported here and ends the program.
-    try {
-      return self->onMessage(window, message, wParam, lParam);
-    } catch (const RuntimeError& error) {
-      reportAndEnd(window, error);
-    } catch (const std::exception& error) {
-      reportAndEnd(window, RuntimeError(self->form_.name, error.what()));
-    } catch (...) {
-      reportAndEnd(window, RuntimeError(self->form_.name, "unknown failure"));
-    }
+    return self->onMessage(window, message, wParam, lParam);
   }
 
  private:
@@ -337,16 +324,8 @@ class MainWindow final : public Form {
 
   void deliver(const ControlDescription& control, Event event) {
     for (const EventBinding& binding : bindings_) {
-      if (binding.control != control.name || binding.event != event) continue;
-      try {
+      if (binding.control == control.name && binding.event == event)
         binding.handler(*this);
-      } catch (const RuntimeError&) {
-        throw;
-      } catch (const std::exception& error) {
-        throw RuntimeError(control.name, error.what());
-      } catch (...) {
-        throw RuntimeError(control.name, "unknown failure");
-      }
     }
   }
 
@@ -537,24 +516,15 @@ int run(const Project& project) {
 namespace jadwal::platform {
 
 void start(const Project& project) {
-  int exitCode = failureExitCode;
-  try {
-    exitCode = win32::run(project);
-  } catch (const RuntimeError& error) {
-    win32::reportAndEnd(nullptr, error);
-  } catch (const std::exception& error) {
-    win32::reportAndEnd(nullptr,
-                        RuntimeError(project.startupForm.name, error.what()));
-  }
-  ExitProcess(static_cast<UINT>(exitCode));
+  ExitProcess(static_cast<UINT>(win32::run(project)));
 }
 
 }  // namespace jadwal::platform
 
 // Linked statically, libstdc++'s default terminate handler would bring its
-// demangler and printf along (some 80 KB) to print the exception's type on a
-// console that a GUI program has not got. Every exception is caught at the
-// window procedure, so terminate means a bug: end without the words.
+// demangler and printf along (some 80 KB) to print an exception's type on a
+// console that a GUI program has not got. Nothing here throws, so terminate
+// means a bug: end without the words.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx

@@ -35,9 +35,14 @@ class FailingForm : public platform::Form {
                  std::u16string_view title) override {
     return real_.messageBox(prompt, flags, title);
   }
+  // GCC does not see that the virtual calls do not return.
   [[noreturn]] void end() override {
     real_.end();
-    std::abort();  // GCC does not see through the virtual call
+    std::abort();
+  }
+  [[noreturn]] void raise(const platform::RuntimeError& error) override {
+    real_.raise(error);
+    std::abort();
   }
 
  private:

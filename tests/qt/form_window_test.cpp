@@ -19,7 +19,6 @@
 #include "timetable/timetable.h"
 #include "window/project.h"
 
-using jadwal::platform::RuntimeError;
 using jadwal::platform::Status;
 using jadwal::platform::qt::FormWindow;
 
@@ -464,7 +463,6 @@ void FormWindowTest::putFailsOnceTheBoxIsGone() {
   QVERIFY(box.putText(u"a") == Status::ok);
   delete control<QLineEdit>("txthasil");
   QVERIFY(box.putText(u"b") == Status::failed);
-  QVERIFY_THROWS_EXCEPTION(RuntimeError, form_->textBox("cmdsenin"));
 }
 
 void FormWindowTest::messageBoxAnswers_data() {

@@ -27,8 +27,13 @@ class FakeTextBox : public platform::TextBox {
   std::string name_;
 };
 
-// Thrown by FakeForm::end so that a test sees that nothing runs after it.
+// Thrown by FakeForm::end and raise so that a test sees that nothing runs
+// after them.
 struct Ended {};
+struct Raised {
+  std::string control;
+  std::string description;
+};
 
 class FakeForm : public platform::Form {
  public:
@@ -39,8 +44,7 @@ class FakeForm : public platform::Form {
   };
 
   platform::TextBox& textBox(std::string_view control) override {
-    if (control != resultBox.name())
-      throw platform::RuntimeError(control, "no such text box");
+    if (control != resultBox.name()) raise({control, "no such text box"});
     return resultBox;
   }
   int messageBox(std::u16string_view prompt, int flags,
@@ -51,6 +55,9 @@ class FakeForm : public platform::Form {
   [[noreturn]] void end() override {
     ++ends;
     throw Ended{};
+  }
+  [[noreturn]] void raise(const platform::RuntimeError& error) override {
+    throw Raised{std::string(error.control), std::string(error.description)};
   }
 
   FakeTextBox resultBox{"txthasil"};

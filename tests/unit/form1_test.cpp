@@ -52,7 +52,7 @@ TEST(Form1, TabCycleRunsAsTheClassArrangedIt) {
   std::vector<std::string_view> names;
   for (const auto* c : platform::tabCycle(Form1)) names.push_back(c->name);
   const std::vector<std::string_view> expected = {
-      "cmdsenin", "cmdselasa", "cmdrabu",   "cmdkamis",  "cmdjumat", "cmdsabtu",
+      "cmdsenin", "cmdselasa", "cmdrabu",   "cmdkamis", "cmdjumat", "cmdsabtu",
       "txthasil", "cmdkeluar", "cmdsenin2", "cmdrabu2", "cmdminggu"};
   EXPECT_EQ(names, expected);
   // The labels hold tab indices 0 and 1 but never take the focus.
@@ -68,8 +68,8 @@ TEST(Form1, TabCycleRunsAsTheClassArrangedIt) {
 
 TEST(Form1, AccessLettersFollowTheCaptions) {
   const std::map<std::string_view, char16_t> expected = {
-      {"cmdsenin", u'S'}, {"cmdselasa", u'S'}, {"cmdrabu", u'R'},
-      {"cmdkamis", u'K'}, {"cmdjumat", u'J'},  {"cmdsabtu", u'S'},
+      {"cmdsenin", u'S'},  {"cmdselasa", u'S'}, {"cmdrabu", u'R'},
+      {"cmdkamis", u'K'},  {"cmdjumat", u'J'},  {"cmdsabtu", u'S'},
       {"cmdkeluar", u'K'}, {"cmdminggu", u'M'}, {"cmdsenin2", 0},
       {"cmdrabu2", 0},     {"LBLJADWAL", 0},    {"Label1", 0},
       {"txthasil", 0},     {"Image1", 0}};

@@ -76,9 +76,11 @@ TEST(Bindings, AFailedPutIsRaisedForTheResultBox) {
   try {
     cmdkamis_Click(form);
     FAIL() << "no error raised";
-  } catch (const platform::RuntimeError& error) {
-    EXPECT_EQ(error.control(), "txthasil");
+  } catch (const testing::Raised& error) {
+    EXPECT_EQ(error.control, "txthasil");
+    EXPECT_EQ(error.description, "setting its text failed");
   }
+  EXPECT_TRUE(form.resultBox.content.empty());
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ TEST(Twips, TurnIntoPixelsAtTheWindowsDpi) {
     int dpi;
     int pixels;
   };
-  for (const Case c : {Case{6555, 96, 437}, Case{4995, 96, 333},
-                       Case{6555, 144, 656}, Case{4995, 144, 500},
-                       Case{-120, 96, -8}, Case{-120, 144, -12},
-                       Case{15, 96, 1}, Case{7, 96, 0}, Case{8, 96, 1},
-                       Case{-8, 96, -1}, Case{0, 192, 0}}) {
+  for (const Case c :
+       {Case{6555, 96, 437}, Case{4995, 96, 333}, Case{6555, 144, 656},
+        Case{4995, 144, 500}, Case{-120, 96, -8}, Case{-120, 144, -12},
+        Case{15, 96, 1}, Case{7, 96, 0}, Case{8, 96, 1}, Case{-8, 96, -1},
+        Case{0, 192, 0}}) {
     SCOPED_TRACE(testing::Message() << c.twips << " at " << c.dpi);
     EXPECT_EQ(toPixels(c.twips, c.dpi), c.pixels);
   }
@@ -50,13 +50,11 @@ TEST(AccessLetters, ComeFromTheFirstSingleAmpersand) {
     char16_t letter;
     std::u16string_view shown;
   };
-  for (const Case c : {Case{u"&SENIN", u'S', u"SENIN"},
-                       Case{u"&JUM'AT", u'J', u"JUM'AT"},
-                       Case{u"Jam ke 2", 0, u"Jam ke 2"},
-                       Case{u"a&b", u'B', u"ab"},
-                       Case{u"R&&D", 0, u"R&D"},
-                       Case{u"&&&x", u'X', u"&x"},
-                       Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
+  for (const Case c :
+       {Case{u"&SENIN", u'S', u"SENIN"}, Case{u"&JUM'AT", u'J', u"JUM'AT"},
+        Case{u"Jam ke 2", 0, u"Jam ke 2"}, Case{u"a&b", u'B', u"ab"},
+        Case{u"R&&D", 0, u"R&D"}, Case{u"&&&x", u'X', u"&x"},
+        Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
     EXPECT_EQ(accessLetter(c.caption), c.letter);
     EXPECT_TRUE(shownText(c.caption) == c.shown);
   }

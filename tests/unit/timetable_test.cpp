@@ -49,68 +49,63 @@ TEST(TimetableEntries, AreTheNineInWeekdayOrderWithExactTexts) {
 }
 
 TEST(TimetableEntries, KeepTheirIrregularSpacingAndPunctuation) {
-  EXPECT_NE(entryFor("cmdsenin2").text.find(u"DESKRIPTIF  > "),
+  EXPECT_NE(entry("cmdsenin2").text.find(u"DESKRIPTIF  > "),
             std::u16string_view::npos);
-  EXPECT_NE(entryFor("cmdrabu").text.find(u"OPERASI  > "),
+  EXPECT_NE(entry("cmdrabu").text.find(u"OPERASI  > "),
             std::u16string_view::npos);
-  EXPECT_EQ(entryFor("cmdminggu").text.back(), u' ');
-  EXPECT_NE(entryFor("cmdminggu").text.find(u"mana,,,namanya"),
+  EXPECT_EQ(entry("cmdminggu").text.back(), u' ');
+  EXPECT_NE(entry("cmdminggu").text.find(u"mana,,,namanya"),
             std::u16string_view::npos);
-  EXPECT_TRUE(entryFor("cmdjumat").text.ends_with(u"rumah.."));
-  EXPECT_TRUE(entryFor("cmdsabtu").text.ends_with(u"rumah.."));
+  EXPECT_TRUE(entry("cmdjumat").text.ends_with(u"rumah.."));
+  EXPECT_TRUE(entry("cmdsabtu").text.ends_with(u"rumah.."));
 }
 
 TEST(TimetableEntries, CoverEveryDayWithTwoSlotsOnMondayAndWednesday) {
   std::multiset<Day> days;
   for (const Entry& entry : entries) days.insert(entry.day);
-  for (Day day : {Day::tuesday, Day::thursday, Day::friday, Day::saturday,
-                  Day::sunday})
+  for (Day day :
+       {Day::tuesday, Day::thursday, Day::friday, Day::saturday, Day::sunday})
     EXPECT_EQ(days.count(day), 1u);
   EXPECT_EQ(days.count(Day::monday), 2u);
   EXPECT_EQ(days.count(Day::wednesday), 2u);
-  EXPECT_EQ(entryFor("cmdsenin2").slot, Slot::second);
-  EXPECT_EQ(entryFor("cmdrabu2").slot, Slot::second);
+  EXPECT_EQ(entry("cmdsenin2").slot, Slot::second);
+  EXPECT_EQ(entry("cmdrabu2").slot, Slot::second);
 }
 
 TEST(TimetableEntries, AreFoundOnlyByTheirOwnControl) {
-  for (const Entry& entry : entries)
-    EXPECT_EQ(&entryFor(entry.control), &entry);
-  EXPECT_THROW(entryFor("cmdkeluar"), std::out_of_range);
-  EXPECT_THROW(entryFor("CMDSENIN"), std::out_of_range);
-  EXPECT_THROW(entryFor(""), std::out_of_range);
+  for (const Entry& each : entries) EXPECT_EQ(findEntry(each.control), &each);
+  EXPECT_EQ(findEntry("cmdkeluar"), nullptr);
+  EXPECT_EQ(findEntry("CMDSENIN"), nullptr);
+  EXPECT_EQ(findEntry(""), nullptr);
+  static_assert(&entry("cmdrabu2") == &entries[4]);
 }
 
 TEST(Selection, ReplacesWhateverTheBoxHeld) {
-  const std::u16string before[] = {
-      u"", std::u16string(entryFor("cmdkamis").text),
-      u"typed by the user", std::u16string(100000, u'x')};
+  const std::u16string before[] = {u"", std::u16string(entry("cmdkamis").text),
+                                   u"typed by the user",
+                                   std::u16string(100000, u'x')};
   for (const std::u16string& held : before) {
     testing::FakeTextBox box("txthasil");
     box.content = held;
-    select(entryFor("cmdrabu"), box);
-    EXPECT_EQ(box.content, entryFor("cmdrabu").text);
+    EXPECT_EQ(select(entry("cmdrabu"), box), platform::Status::ok);
+    EXPECT_EQ(box.content, entry("cmdrabu").text);
     EXPECT_EQ(box.puts, 1);
   }
 }
 
 TEST(Selection, TwiceGivesTheSameContent) {
   testing::FakeTextBox box("txthasil");
-  select(entryFor("cmdminggu"), box);
+  ASSERT_EQ(select(entry("cmdminggu"), box), platform::Status::ok);
   const std::u16string first = box.content;
-  select(entryFor("cmdminggu"), box);
+  ASSERT_EQ(select(entry("cmdminggu"), box), platform::Status::ok);
   EXPECT_EQ(box.content, first);
 }
 
-TEST(Selection, AFailedPutIsTheRuntimesErrorForTheBox) {
+TEST(Selection, ReportsAFailedPut) {
   testing::FakeTextBox box("txthasil");
   box.content = u"kept";
   box.failPuts = true;
-  try {
-    select(entryFor("cmdsenin"), box);
-    FAIL() << "no error raised";
-  } catch (const platform::RuntimeError& error) {
-    EXPECT_EQ(error.control(), "txthasil");
-  }
+  EXPECT_EQ(select(entry("cmdsenin"), box), platform::Status::failed);
   EXPECT_EQ(box.content, u"kept");
 }
 
