@@ -8,7 +8,7 @@ packages="
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core
   dpkg-dev desktop-file-utils
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32
+  wine wine32 fonts-wine
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   python3 file valgrind
   libx11-dev libxdamage-dev libxtst-dev
