@@ -114,10 +114,15 @@ def probe(xprobe, command, env, clicks):
                  "--watch", RESULT_BOX]
     for point in CLICK_POINTS:
         arguments += ["--click", point]
-    result = subprocess.run(arguments + ["--"] + command, env=env,
-                            capture_output=True, text=True, timeout=120)
-    if result.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)}: {result.stderr.strip()}")
+    # The program's own output goes to a file: Wine services it may start
+    # outlive it and would hold a pipe open.
+    with tempfile.TemporaryFile("w+") as errors:
+        result = subprocess.run(arguments + ["--"] + command, env=env,
+                                stdout=subprocess.PIPE, stderr=errors,
+                                text=True, timeout=120)
+        if result.returncode != 0:
+            errors.seek(0)
+            raise RuntimeError(f"{' '.join(command)}: {errors.read().strip()}")
     return json.loads(result.stdout)
 
 
@@ -125,9 +130,17 @@ def measure_pair(name, xprobe, program, floor, env, rounds, clicks):
     samples = {"jadwal": [], "floor": []}
     commands = {"jadwal": program, "floor": floor}
     # One round of each first, not counted: caches, fonts, Wine's first DLL
-    # loads.
+    # loads. The very first launch in a new Wine prefix may meet the desktop
+    # process still starting: it may try again.
     for which in ("jadwal", "floor"):
-        probe(xprobe, commands[which], env, 1)
+        for attempt in range(3):
+            try:
+                probe(xprobe, commands[which], env, 1)
+                break
+            except RuntimeError as error:
+                print(f"  warm-up of {which} failed: {error}", file=sys.stderr)
+        else:
+            raise RuntimeError(f"{which} never came up")
     for round_number in range(rounds):
         for which in ("jadwal", "floor"):
             samples[which].append(probe(xprobe, commands[which], env, clicks))
@@ -176,13 +189,13 @@ def callgrind_instructions(executable, rounds):
     return counts
 
 
-def row(metric, program, floor, target=None, unit=""):
+def row(metric, program, floor, target=None, digits=0):
     ratio = program / floor if floor else float("nan")
     verdict = ""
     if target is not None:
         verdict = "within" if ratio <= target else "OVER"
         verdict = f"{verdict} ({target:.2f}x)"
-    return (f"| {metric} | {program:,.3f}{unit} | {floor:,.3f}{unit} | "
+    return (f"| {metric} | {program:,.{digits}f} | {floor:,.{digits}f} | "
             f"{ratio:.3f} | {verdict} |")
 
 
@@ -192,9 +205,9 @@ def report(name, summary):
              "| metric | jadwal | floor | jadwal/floor | target |",
              "|---|---|---|---|---|",
              row("start-up to last repaint (ms)", program["startup_ms"],
-                 floor["startup_ms"], TARGETS["startup_ms"]),
+                 floor["startup_ms"], TARGETS["startup_ms"], 1),
              row("click to result box repainted (ms)", program["click_ms"],
-                 floor["click_ms"], TARGETS["click_ms"]),
+                 floor["click_ms"], TARGETS["click_ms"], 2),
              row("memory once up, VmRSS (KiB)", program["rss_up_kib"],
                  floor["rss_up_kib"], TARGETS["rss_up_kib"]),
              row("peak memory, VmHWM (KiB)", program["hwm_kib"],
