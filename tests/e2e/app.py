@@ -1,0 +1,312 @@
+"""One run of jadwal on a private desktop, driven as a person would."""
+
+import os
+import subprocess
+
+import looks
+from desktop import Desktop, Timeout, wait_for
+
+CAPTION = "Trinsevo Semester 3 kelas 12.3A.31  by Belgorin"
+QUESTION_TITLE = "informasi"
+QUESTION_PROMPT = "Anda yakin akan keluar ? "
+
+TEXTS = {
+    "cmdsenin": "10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201",
+    "cmdsenin2": "13:45-16:00 > STATISTIKA DESKRIPTIF  > FKB > R-201",
+    "cmdselasa": "07:45-10:00 > TEKNIK PEMROGRAMAN > GEV > R-201",
+    "cmdrabu": "10:00-12:15 > SISTEM OPERASI  > LPW > R-201",
+    "cmdrabu2": "13:00-15:15 > INTERAKSI MANUSIA KOMPUTER > MDF > R-201",
+    "cmdkamis": "12:15-15:15 > PEMROGRAMAN VISUAL I > BZK > R-306",
+    "cmdjumat": "Hari JUM'AT gak ada jam kuliah, Silahkan Istirahat di rumah..",
+    "cmdsabtu": "Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah..",
+    "cmdminggu": "TERSERAH Anda mau ke mana,,,namanya juga hari Libur ",
+}
+
+# Client-area pixels at 96 dpi (twips / 15): left, top, width, height.
+PLACES = {
+    "LBLJADWAL": (24, 16, 401, 33),
+    "Label1": (16, 64, 113, 25),
+    "cmdsenin": (144, 72, 73, 33),
+    "cmdsenin2": (216, 80, 57, 25),
+    "cmdselasa": (144, 112, 73, 33),
+    "cmdrabu": (144, 152, 73, 33),
+    "cmdrabu2": (216, 160, 57, 25),
+    "cmdkamis": (328, 72, 73, 33),
+    "cmdjumat": (328, 112, 73, 33),
+    "cmdsabtu": (328, 152, 73, 33),
+    "cmdminggu": (328, 192, 73, 25),
+    "txthasil": (16, 224, 385, 65),
+    "cmdkeluar": (352, 304, 73, 25),
+    "Image1": (-8, 0, 500, 375),
+}
+CLIENT_SIZE = (437, 333)
+BUTTONS = [name for name in PLACES if name.startswith("cmd")]
+
+TAB_CYCLE = ["cmdsenin", "cmdselasa", "cmdrabu", "cmdkamis", "cmdjumat",
+             "cmdsabtu", "txthasil", "cmdkeluar", "cmdsenin2", "cmdrabu2",
+             "cmdminggu"]
+
+
+
+class Fault(AssertionError):
+    pass
+
+
+class QuestionUp(Fault):
+    """The exit question came up where the result box was to be read."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Fault(message)
+
+
+def describe(text):
+    """A result box content, named after the button whose text it is."""
+    for control, entry in TEXTS.items():
+        if text == entry:
+            return f"the text of {control}"
+    if len(text) > 80:
+        return f"{len(text)} characters starting {text[:40]!r}"
+    return repr(text)
+
+
+class App:
+    """The program started on its own desktop, with its main window found."""
+
+    def __init__(self, target, workdir, program="jadwal", scale=1,
+                 reads_boxes=False):
+        self.target = target
+        self.scale = scale
+        self.desktop = Desktop()
+        self.process = None
+        self.window = None
+        self._readings = 0
+        self.log_path = os.path.join(workdir, "program.log")
+        try:
+            target.prepare(self.desktop, workdir, scale, reads_boxes)
+            with open(self.log_path, "wb") as log:
+                self.process = target.launch(program, log)
+            self.window = self.desktop.window_named(CAPTION)
+            self.desktop.wait_active(self.window, "the main window")
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.target.close()
+        self.desktop.close()
+
+    # Acting on the window ------------------------------------------------
+
+    def key(self, *keys):
+        self.desktop.key(*keys)
+
+    def type(self, text):
+        self.desktop.type(text)
+
+    def at(self, control, dx=0.5, dy=0.5):
+        """A point of a control in window pixels, dx and dy its fraction of
+        the control's width and height."""
+        left, top, width, height = PLACES[control]
+        return (round((left + width * dx) * self.scale),
+                round((top + height * dy) * self.scale))
+
+    def press(self, *keys):
+        """Keys that press a button, and a wait until what they did shows:
+        another text in the result box or the question up. Under Wine a click that
+        comes too soon after goes to the button, which holds the mouse while
+        it is pressed by a key."""
+        before = self.result_box_look()
+        self.key(*keys)
+        try:
+            wait_for(lambda: self.question_shown() or
+                     self.result_box_look() != before,
+                     "the keys to show what they did", 5)
+        except Timeout:
+            pass  # nothing to see: the caller's own check tells
+
+    def press_space(self):
+        self.press("space")
+
+    def click(self, control):
+        self.desktop.click(self.window, *self.at(control))
+
+    def press_and_slide_off(self, control):
+        """Mouse down on a control, released outside it: the focus moves
+        there, nothing is clicked."""
+        x, y = self.at(control)
+        d = self.desktop
+        d.xdotool("mousemove", "--window", str(self.window), str(x),
+                  str(y), "mousedown", "1")
+        d.xdotool("mousemove", "--window", str(self.window), "2",
+                  str(round(330 * self.scale)), "mouseup", "1")
+
+    def move_pointer_away(self):
+        # Over the bare picture, so that no control is drawn hovered.
+        self.desktop.xdotool("mousemove", "--window",
+                             str(self.window), "2",
+                             str(round(330 * self.scale)))
+
+    def read_result(self, expect=None, timeout=5.0):
+        """The result box's whole text, read with a user's select-all and
+        copy. Leaves the focus in the result box.
+
+        With expect, reads again until the box holds it (Qt presses a button
+        for an access letter a moment later) and returns what it last held.
+        """
+        def attempt(mark):
+            """[the copied text], [None] if the question came up, or None
+            if nothing came."""
+            d = self.desktop
+            # Select all: Wine's one-line edit has no Ctrl+A.
+            typed = ["numbersign" if c == "#" else c for c in mark]
+            copy = [*d.click_words(self.window, *self.at("txthasil")),
+                    *d.keys_words("End", *typed, "Home", "shift+End",
+                                  "ctrl+c")]
+            try:
+                return [d.copied_text(lambda: d.act(*copy), mark, timeout=1,
+                                      abandon=self.question_shown)]
+            except Timeout:
+                return None
+
+        def read():
+            # A mark typed at the end, new for each reading, tells this copy
+            # from an earlier one, and gives even an empty box something to
+            # copy.
+            self._readings += 1
+            mark = f"#{self._readings}#"
+            # Wine loses a click that comes within some milliseconds of an
+            # Alt+letter typed in the result box: then the mark goes to the
+            # focused button, which ignores it, and the reading is tried
+            # again.
+            try:
+                text = wait_for(lambda: attempt(mark),
+                                "a copy of the result box", 10)[0]
+            except Timeout:
+                raise Fault("copying the result box put nothing on the "
+                            "clipboard")
+            if text is None:
+                raise QuestionUp("the exit question came up instead of the "
+                                 "result box being read")
+            marks = 0
+            while text.endswith(mark):
+                text = text[: -len(mark)]
+                marks += 1
+            self.key("End", *["BackSpace"] * (len(mark) * marks))
+            return text
+
+        if expect is None:
+            return read()
+        last = []
+        try:
+            wait_for(lambda: last.append(read()) or last[-1] == expect,
+                     "the result box to show the expected text", timeout)
+        except Timeout:
+            pass
+        return last[-1]
+
+    def expect_result(self, expected, after, timeout=5.0):
+        text = self.read_result(expect=expected, timeout=timeout)
+        check(text == expected, f"after {after} the result box holds "
+                                f"{describe(text)}, not {describe(expected)}")
+
+    def expect_focus(self, control, after):
+        """Tells where the focus is as a user can: Space presses a focused
+        button (cmdkeluar asks its question, cancelled here with Esc) and
+        types into the focused result box. Leaves the focus in the result
+        box, or on cmdkeluar when that was the answer."""
+        self.press_space()
+        if control == "cmdkeluar":
+            try:
+                box = self.question(timeout=5)
+            except Timeout:
+                raise Fault(f"after {after} the focus is not on cmdkeluar: "
+                            f"Space asked no question (the result box holds "
+                            f"{describe(self.read_result())})")
+            self.key("Escape")
+            self.wait_closed(box)
+            return
+        try:
+            text = self.read_result()
+        except QuestionUp:
+            raise Fault(f"after {after} the focus is on cmdkeluar, not on "
+                        f"{control}")
+        if control == "txthasil":
+            check(text not in TEXTS.values() and " " in text,
+                  f"after {after} Space did not go into the result box, "
+                  f"which holds {describe(text)}")
+        else:
+            check(text == TEXTS[control],
+                  f"after {after} the focus is not on {control}: Space "
+                  f"left the result box with {describe(text)}")
+
+    # Boxes ----------------------------------------------------------------
+
+    def question(self, timeout=10.0):
+        return self.box(QUESTION_TITLE, timeout)
+
+    def box(self, title, timeout=10.0):
+        window = self.desktop.window_named(title, timeout)
+        self.desktop.wait_active(window, f"the box {title!r}")
+        return window
+
+    def other_window(self, timeout=10.0):
+        """A visible window besides the main one (a box), once active."""
+        def find():
+            for window in self.desktop.visible_windows("."):
+                if window != self.window and self.desktop.active_window() == \
+                        window:
+                    return window
+            return None
+        return wait_for(find, "a box to appear", timeout)
+
+    def wait_closed(self, window):
+        wait_for(lambda: not self.desktop.is_viewable(window),
+                 "the box to close")
+        self.desktop.wait_active(self.window, "the main window again")
+
+    def question_shown(self):
+        return bool(self.desktop.visible_windows(f"^{QUESTION_TITLE}$"))
+
+    def close_box_of(self, window):
+        """Where openbox draws the close button of a window's frame: the
+        right end of its title bar."""
+        left, top, width, _ = self.desktop.geometry(window)
+        _, right, title, _ = self.desktop.frame_extents(window)
+        return left + width + right - round(title * 0.55), top - title // 2
+
+    def click_close_box(self, window):
+        self.desktop.click_screen(*self.close_box_of(window))
+
+    def wait_exit(self, timeout=15.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Fault(f"the program was still running {timeout:.0f} s "
+                        f"later")
+
+    def running(self):
+        return self.process.poll() is None
+
+    # Looks ------------------------------------------------------------------
+
+    def result_box_look(self):
+        """Where the result box shows red: its text, without the caret."""
+        left, top, width, height = PLACES["txthasil"]
+        box = tuple(round(v * self.scale) for v in (left, top, width, height))
+        return bytes(looks.is_red(pixel)
+                     for _, _, pixel in self.screenshot().pixels(box))
+
+    def wait_result_box_changes(self, before, what):
+        wait_for(lambda: self.result_box_look() != before,
+                 f"the result box to change after {what}")
+
+    def screenshot(self):
+        return self.desktop.screenshot(self.window)
+
+    def client_size(self):
+        return self.desktop.geometry(self.window)[2:]

@@ -1,0 +1,278 @@
+"""A private X desktop (Xvfb and openbox) and the ways a person acts on it.
+
+Every helper that waits polls for a condition until a deadline; none sleeps
+for a fixed time to let something happen.
+"""
+
+import ctypes
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN = (1024, 768)
+POLL = 0.02
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, what, timeout=10.0):
+    """Polls condition() until it returns something truthy, and returns it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def _die_with_parent():
+    # Children must not outlive a test that is killed outright.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def spawn(args, env, **kwargs):
+    return subprocess.Popen(args, env=env, preexec_fn=_die_with_parent, **kwargs)
+
+
+def stop(process, grace=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Image:
+    """An RGB picture read from a binary PPM."""
+
+    def __init__(self, ppm):
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(ppm, position)
+            fields.append(match.group(2))
+            position = match.end()
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit binary PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[position + 1 :]
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.data[offset : offset + 3])
+
+    def pixels(self, box):
+        left, top, width, height = box
+        for y in range(max(top, 0), min(top + height, self.height)):
+            for x in range(max(left, 0), min(left + width, self.width)):
+                yield x, y, self.pixel(x, y)
+
+
+def read_picture(path, resize=None):
+    """Decodes any picture file ImageMagick reads (the JPEG included),
+    resized with a tent filter if asked."""
+    steps = ["-filter", "Triangle", "-resize", resize] if resize else []
+    return Image(subprocess.run(
+        ["convert", path, *steps, "-depth", "8", "ppm:-"], check=True,
+        capture_output=True).stdout)
+
+
+class Desktop:
+    """Xvfb on a free display with openbox, torn down by close()."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="jadwal-e2e-")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "XDG_RUNTIME_DIR": self.home,
+            "LANG": "C.UTF-8",
+        }
+        self.xvfb = None
+        self.wm = None
+        self._clipboard_owners = []
+        self._others = []
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                 "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
+                self.env, pass_fds=[write_end],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.wm = spawn(["openbox"], self.env, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+            "openbox to manage the screen")
+
+    def close(self):
+        for process in self._clipboard_owners + self._others:
+            stop(process, 1.0)
+        stop(self.wm)
+        stop(self.xvfb)
+        subprocess.run(["rm", "-rf", self.home], check=False)
+
+    # X tools -------------------------------------------------------------
+
+    def run(self, *args, check=True, input=None, binary=False):
+        result = subprocess.run(list(args), env=self.env, input=input,
+                                capture_output=True, check=False,
+                                timeout=30)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} failed: "
+                               f"{result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode(
+            errors="replace")
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *args, check=check)
+
+    def visible_windows(self, name_pattern):
+        out = self.xdotool("search", "--onlyvisible", "--name", name_pattern,
+                           check=False)
+        return [int(line) for line in out.split()]
+
+    def window_named(self, name, timeout=20.0):
+        """The one visible window whose title is exactly name."""
+        pattern = "^" + re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", name) + "$"
+        return wait_for(lambda: next(iter(self.visible_windows(pattern)), None),
+                        f"a window titled {name!r}", timeout)
+
+    def spawn_window(self, args, title):
+        """Starts another program on this desktop and finds its window; it
+        ends with the desktop."""
+        self._others.append(spawn(args, self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL))
+        return self.window_named(title)
+
+    def title(self, window):
+        return self.xdotool("getwindowname", str(window), check=False).rstrip(
+            "\n")
+
+    def active_window(self):
+        out = self.xdotool("getactivewindow", check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def wait_active(self, window, what="the window", timeout=10.0):
+        wait_for(lambda: self.active_window() == window,
+                 f"{what} to become active", timeout)
+
+    def geometry(self, window):
+        """(absolute left, top, width, height) of an X window."""
+        out = self.run("xwininfo", "-id", str(window))
+        values = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                    "Height"):
+            values[key] = int(re.search(re.escape(key) + r":\s*(-?\d+)",
+                                        out).group(1))
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame openbox draws."""
+        out = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS",
+                       check=False)
+        numbers = re.findall(r"\d+", out.partition("=")[2])
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+    def is_viewable(self, window):
+        out = self.run("xwininfo", "-id", str(window), check=False)
+        return "IsViewable" in out
+
+    # Input ---------------------------------------------------------------
+    # A click and keys can go in one xdotool run (its start costs more than
+    # the input itself); "key" takes all the words after it, so it comes
+    # last.
+
+    @staticmethod
+    def keys_words(*keys):
+        return ["key", "--delay", "15", *keys]
+
+    @staticmethod
+    def click_words(window, x, y, button=1):
+        return ["mousemove", "--window", str(window), str(x), str(y), "click",
+                str(button)]
+
+    def act(self, *words):
+        self.xdotool(*words)
+
+    def key(self, *keys):
+        self.act(*self.keys_words(*keys))
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "10", text)
+
+    def click(self, window, x, y, button=1):
+        """A click at (x, y) inside the window."""
+        self.act(*self.click_words(window, x, y, button))
+
+    def click_screen(self, x, y, button=1):
+        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+
+    # Clipboard -----------------------------------------------------------
+
+    def set_clipboard(self, text):
+        """Owns the clipboard with text until another program takes it."""
+        owner = spawn(["xclip", "-selection", "clipboard", "-i", "-quiet"],
+                      self.env, stdin=subprocess.PIPE,
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        self._clipboard_owners.append(owner)
+        wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")
+
+    def clipboard(self):
+        result = subprocess.run(
+            ["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+            env=self.env, capture_output=True, check=False, timeout=30)
+        return result.stdout.decode(errors="replace") \
+            if result.returncode == 0 else None
+
+    def copied_text(self, copy, ending, timeout=10.0, abandon=None):
+        """Runs copy() (a key press in the program) and returns the text it
+        put on the clipboard, known by its ending. Returns None early if
+        abandon() comes true first."""
+        copy()
+        outcome = []
+
+        def copied():
+            text = self.clipboard()
+            if text is not None and text.endswith(ending):
+                outcome.append(text)
+            elif abandon is not None and abandon():
+                outcome.append(None)
+            return outcome
+
+        wait_for(copied, "the program to put text on the clipboard", timeout)
+        return outcome[0]
+
+    # Pictures ------------------------------------------------------------
+
+    def screenshot(self, window):
+        return Image(self.run("import", "-window", str(window), "-depth", "8",
+                              "ppm:-", binary=True))
+
+    def save_screenshot(self, path):
+        self.run("import", "-window", "root", path, check=False)

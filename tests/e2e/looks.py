@@ -1,0 +1,92 @@
+"""Pixel checks on screenshots of the window."""
+
+import os
+
+from desktop import read_picture
+
+BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                          "..", "resources", "background.jpg")
+BLUE = (0, 0, 255)
+# Two JPEG decoders (and a resampler) may differ by a few levels.
+TOLERANCE = 16
+
+_pictures = {}
+
+
+def background(scale=1):
+    """The background picture as a user sees it at this scale."""
+    if scale not in _pictures:
+        picture = read_picture(BACKGROUND)
+        _pictures[scale] = picture if scale == 1 else \
+            read_picture(BACKGROUND, resize=f"{round(picture.width * scale)}x"
+                                            f"{round(picture.height * scale)}!")
+    return _pictures[scale]
+
+
+def close(a, b, tolerance=TOLERANCE):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def is_red(pixel):
+    r, g, b = pixel
+    return r >= 160 and g <= 90 and b <= 90
+
+
+def is_dark(pixel):
+    return sum(pixel) < 3 * 110
+
+
+def count(shot, box, test):
+    return sum(1 for _, _, pixel in shot.pixels(box) if test(pixel))
+
+
+def picture_error(shot, picture, box, dx, dy, step=2):
+    """Mean difference between the screenshot and the picture placed with
+    its top-left corner at (dx, dy), over a box of the screenshot."""
+    left, top, width, height = box
+    total = samples = 0
+    for y in range(top, top + height, step):
+        for x in range(left, left + width, step):
+            px, py = x - dx, y - dy
+            if 0 <= px < picture.width and 0 <= py < picture.height:
+                a, b = shot.pixel(x, y), picture.pixel(px, py)
+                total += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
+                samples += 3
+    return total / samples if samples else float("inf")
+
+
+def best_placement(shot, picture, box, around, reach):
+    """The placement of the picture within reach of around that matches the
+    box best, and its mean difference."""
+    candidates = [(around[0] + dx, around[1] + dy)
+                  for dx in range(-reach, reach + 1)
+                  for dy in range(-reach, reach + 1)]
+    errors = {c: picture_error(shot, picture, box, *c) for c in candidates}
+    best = min(errors, key=errors.get)
+    return best, errors[best]
+
+
+def picture_shows(shot, picture, box, place):
+    """The share of the box's pixels that show the picture at place."""
+    matching = total = 0
+    for x, y, pixel in shot.pixels(box):
+        px, py = x - place[0], y - place[1]
+        if 0 <= px < picture.width and 0 <= py < picture.height:
+            total += 1
+            matching += close(pixel, picture.pixel(px, py))
+    return matching / total if total else 0.0
+
+
+def same_share(a, box_a, b, box_b, corner=0):
+    """The share of equal pixels between two boxes of the same size,
+    leaving out corner x corner squares at the corners, where rounded
+    buttons blend with whatever lies behind them."""
+    equal = total = 0
+    width, height = box_a[2], box_a[3]
+    for (x, y, pixel) in a.pixels(box_a):
+        u, v = x - box_a[0], y - box_a[1]
+        if min(u, width - 1 - u) < corner and min(v, height - 1 - v) < corner:
+            continue
+        total += 1
+        equal += pixel == b.pixel(u + box_b[0], v + box_b[1])
+    return equal / total if total else 0.0

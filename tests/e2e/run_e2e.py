@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Runs jadwal's end-to-end scenarios against one build.
+
+  run_e2e.py --list | --list-groups
+  run_e2e.py --make-wine-template DIR
+  run_e2e.py --target qt --program build/linux/jadwal --group keys
+  run_e2e.py --target wine --program build/windows-x86/jadwal.exe \\
+             --window-text build/windows-x86/tests/e2e/jadwal_window_text.exe \\
+             --wine-template DIR --group keys [--scenario 'shared access letters']
+
+The fault-injected twin, jadwal_put_fails, is taken from next to the
+program. A failed scenario leaves a screenshot and the program's output in
+--artifacts.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import traceback
+
+# No __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from app import App  # noqa: E402
+from scenarios import GROUPS, SCENARIOS  # noqa: E402
+from targets import QtTarget, WineTarget, make_wine_template  # noqa: E402
+
+
+def programs_next_to(program):
+    folder, name = os.path.split(os.path.abspath(program))
+    stem, extension = os.path.splitext(name)
+    return {"jadwal": os.path.join(folder, name),
+            "put_fails": os.path.join(folder, stem + "_put_fails" + extension)}
+
+
+def make_target(args):
+    programs = programs_next_to(args.program)
+    if args.target == "wine":
+        return WineTarget(programs, args.wine_template, args.window_text)
+    return QtTarget(programs)
+
+
+def file_name(text):
+    return "".join(c if c.isalnum() else "-" for c in text).strip("-")
+
+
+def run_scenario(args, scenario):
+    os.makedirs(args.artifacts, exist_ok=True)
+    # Inside the build tree, so that a Wine prefix can hard-link the
+    # template's files.
+    workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
+    app = None
+    try:
+        app = App(make_target(args), workdir, scenario.program,
+                  scenario.scale, scenario.reads_boxes)
+        scenario.steps(app, app.target)
+        return None
+    except Exception as error:
+        stem = os.path.join(args.artifacts, file_name(
+            f"{args.target} {scenario.group} {scenario.name}"))
+        if app is not None:
+            app.desktop.save_screenshot(stem + ".png")
+            if os.path.exists(app.log_path):
+                shutil.copy(app.log_path, stem + ".log")
+        if isinstance(error, AssertionError):
+            return str(error)
+        return traceback.format_exc()
+    finally:
+        if app is not None:
+            app.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--list-groups", action="store_true")
+    parser.add_argument("--list", action="store_true",
+                        help="the table: group, scenario, where it differs")
+    parser.add_argument("--make-wine-template", metavar="DIR")
+    parser.add_argument("--target", choices=["wine", "qt"])
+    parser.add_argument("--program")
+    parser.add_argument("--window-text", help="jadwal_window_text.exe (Wine)")
+    parser.add_argument("--wine-template", help="the prefix to copy (Wine)")
+    parser.add_argument("--group", choices=GROUPS)
+    parser.add_argument("--scenario", help="only the scenario of this name")
+    parser.add_argument("--artifacts", default=os.path.join(
+        tempfile.gettempdir(), "jadwal-e2e"))
+    args = parser.parse_args()
+
+    if args.list_groups:
+        print(";".join(GROUPS))
+        return 0
+    if args.list:
+        for s in SCENARIOS:
+            differs = f"  [differs: {s.differs}]" if s.differs else ""
+            print(f"{s.group:9} {s.name}{differs}")
+        return 0
+    if args.make_wine_template:
+        make_wine_template(args.make_wine_template)
+        return 0
+    if not (args.target and args.program and (args.group or args.scenario)):
+        parser.error("--target, --program and --group or --scenario needed")
+    if args.target == "wine" and not (args.window_text and args.wine_template):
+        parser.error("--window-text and --wine-template needed for Wine")
+
+    # A ctest timeout sends SIGTERM: still tear the desktops down.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
+
+    chosen = [s for s in SCENARIOS
+              if (not args.group or s.group == args.group)
+              and (not args.scenario or s.name == args.scenario)]
+    if not chosen:
+        parser.error("no such scenario")
+    failures = 0
+    for scenario in chosen:
+        fault = run_scenario(args, scenario)
+        verdict = "ok" if fault is None else "FAILED"
+        print(f"{args.target}: {scenario.group}: {scenario.name}: {verdict}",
+              flush=True)
+        if fault is not None:
+            failures += 1
+            print("    " + fault.replace("\n", "\n    "), flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

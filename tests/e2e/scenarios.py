@@ -1,0 +1,513 @@
+"""The end-to-end scenarios: one table, run against both builds.
+
+Each scenario is one start of the program. Where the two toolkits rightly
+differ, the difference is a property of the target (targets.py) and the
+scenario says what it expects of each.
+"""
+
+import random
+from collections import namedtuple
+
+import looks
+from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
+                 QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
+                 describe)
+from desktop import wait_for
+
+TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
+
+
+# Start ----------------------------------------------------------------------
+
+def start_state(app, target):
+    title = app.desktop.title(app.window)
+    check(title == CAPTION, f"the caption is {title!r}")
+    size = app.client_size()
+    check(size == CLIENT_SIZE, f"the client area is {size[0]} x {size[1]}")
+    # The very first key: Space presses the button that has the focus.
+    app.expect_focus("cmdsenin", "the start")
+
+
+def typed_text_replaced(app, target):
+    text = app.read_result()
+    check(text == "", f"at start the result box holds {describe(text)}")
+    # The access letters are among the typed ones: in the box they are text.
+    app.type(TYPED)
+    app.expect_result(TYPED, "typing into the result box")
+    app.click("cmdrabu")
+    app.expect_result(TEXTS["cmdrabu"], "cmdrabu, pressed over typed text")
+    app.type(" dan " + TYPED)
+    app.expect_result(TEXTS["cmdrabu"] + " dan " + TYPED,
+                      "typing after the text of cmdrabu")
+    app.click("cmdminggu")
+    app.expect_result(TEXTS["cmdminggu"], "cmdminggu, pressed over typed text")
+
+
+# Buttons --------------------------------------------------------------------
+
+def buttons_by_mouse(app, target):
+    # Mixed order, so that each text is seen to replace a different one.
+    for control in ["cmdminggu", "cmdsenin2", "cmdrabu2", "cmdsenin",
+                    "cmdselasa", "cmdrabu", "cmdkamis", "cmdjumat",
+                    "cmdsabtu"]:
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control}")
+    # Twice the same, then two in a row: the last one's text, alone.
+    app.click("cmdjumat")
+    app.click("cmdjumat")
+    app.expect_result(TEXTS["cmdjumat"], "two clicks on cmdjumat")
+    app.click("cmdsenin2")
+    app.click("cmdrabu2")
+    app.expect_result(TEXTS["cmdrabu2"], "cmdsenin2 then cmdrabu2")
+    app.click("cmdkeluar")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+    app.expect_result(TEXTS["cmdrabu2"], "the question, cancelled")
+
+
+def unique_access_letters(app, target):
+    """R, J and M each belong to one button. Alt+letter presses it from a
+    button and from the result box; on Win32 a plain letter does too when a
+    button has the focus."""
+    presses = [("alt+r", "cmdrabu"), ("alt+j", "cmdjumat"),
+               ("alt+m", "cmdminggu")]
+    if target.plain_letters:
+        presses += [("r", "cmdrabu"), ("j", "cmdjumat"), ("m", "cmdminggu")]
+    for key, control in presses:
+        # From a button: the result box's neighbour, cmdsabtu.
+        app.click("txthasil")
+        app.press("shift+Tab", key)
+        app.expect_result(TEXTS[control], f"{key} on cmdsabtu")
+        if key.startswith("alt+"):
+            # From the result box, which the readback left focused; its old
+            # text must differ to see the press.
+            app.click("cmdsenin")
+            app.read_result()
+            app.press(key)
+            app.expect_result(TEXTS[control], f"{key} in the result box")
+
+
+def _pressed(app):
+    """The button a key just pressed, as the user sees it: the one whose
+    text the result box shows, or cmdkeluar when the question came up
+    (cancelled here)."""
+    try:
+        text = app.read_result()
+    except QuestionUp:
+        box = app.question()
+        app.key("Escape")
+        app.wait_closed(box)
+        return "cmdkeluar"
+    return next((c for c, t in TEXTS.items() if t == text), describe(text))
+
+
+def shared_access_letters(app, target):
+    """S (cmdsenin, cmdselasa, cmdsabtu) and K (cmdkamis, cmdkeluar) behave
+    as each toolkit handles a shared access letter.
+
+    Win32 presses the first button with the letter from the focused control
+    on, itself first: the focused button when it has the letter. Which one
+    comes first otherwise follows the window's child order, the program's
+    own choice, so only "one of them" is asked then.
+
+    Qt's shared Alt+letter presses nothing: it moves the focus to the next
+    of its buttons in turn, so repeated presses reach each of them.
+    """
+    shared = {"s": ["cmdsenin", "cmdselasa", "cmdsabtu"],
+              "k": ["cmdkamis", "cmdkeluar"]}
+    if target.plain_letters:
+        # The readbacks leave the focus in the result box; Shift+Tab counts
+        # back from there to the button named.
+        for focus_keys, key, control in [
+                ([], "s", "cmdsenin"),  # the start's focus
+                (["shift+Tab"], "s", "cmdsabtu"),
+                (["shift+Tab"] * 3, "alt+k", "cmdkamis"),
+                (["shift+Tab"] * 5, "alt+s", "cmdselasa"),
+                (["Tab"], "k", "cmdkeluar")]:
+            app.press(*focus_keys, key)
+            pressed = _pressed(app)
+            check(pressed == control, f"{key} with the focus on {control} "
+                                      f"pressed {pressed}")
+        for letter, buttons in shared.items():
+            for start, key in (("cmdrabu", letter), ("txthasil",
+                                                     "alt+" + letter)):
+                # A text that no candidate shows, and the focus on start.
+                app.click("cmdminggu")
+                app.click(start)
+                app.press(key)
+                pressed = _pressed(app)
+                check(pressed in buttons, f"{key} with the focus on {start} "
+                                          f"pressed {pressed}, not one of "
+                                          f"{buttons}")
+        return
+
+    for letter, buttons in shared.items():
+        reached = []
+        for _ in buttons:
+            app.key("alt+" + letter)
+            app.press_space()
+            reached.append(_pressed(app))
+        check(sorted(reached) == sorted(buttons),
+              f"{len(buttons)} x Alt+{letter.upper()}, each followed by "
+              f"Space, pressed {reached}, not each of {buttons}")
+
+
+def enter_presses_focused(app, target):
+    """Enter presses the focused button, however the focus got there."""
+    app.press("Return")
+    app.expect_result(TEXTS["cmdsenin"], "Enter at the start")
+    app.press_and_slide_off("cmdkamis")
+    app.press("Return")
+    app.expect_result(TEXTS["cmdkamis"], "a mouse press on cmdkamis, Enter")
+    app.press("shift+Tab", "Return")
+    app.expect_result(TEXTS["cmdsabtu"], "Shift+Tab to cmdsabtu, Enter")
+    # An access letter: Win32 moves the focus to its button, Qt does not.
+    # No readback before Enter (it would move the focus): the box is seen
+    # to change instead.
+    app.key("shift+Tab")
+    before = app.result_box_look()
+    app.key("alt+r")
+    app.wait_result_box_changes(before, "Alt+R")
+    # (On Win32 this presses cmdrabu again: nothing new to wait for.)
+    app.key("Return")
+    pressed = "cmdrabu" if target.letter_moves_focus else "cmdsabtu"
+    app.expect_result(TEXTS[pressed], "Alt+R from cmdsabtu, Enter")
+    # Back from the question, the focus is on cmdkeluar again.
+    app.key("Tab", "Return")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+    app.key("Return")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+
+
+# Focus ----------------------------------------------------------------------
+
+def _walk_tab_cycle(app, key, order):
+    """Moves through the cycle with key, telling each stop by Space. Each
+    check leaves the focus in the result box (or on cmdkeluar), so the next
+    stop is counted from there."""
+    step = 1 if key == "Tab" else -1
+    position = TAB_CYCLE.index("cmdsenin")
+    for control in order:
+        presses = (TAB_CYCLE.index(control) - position) * step % len(TAB_CYCLE)
+        presses = presses or len(TAB_CYCLE)
+        app.key(*[key] * presses)
+        app.expect_focus(control, f"{presses} x {key} from "
+                                  f"{TAB_CYCLE[position]}")
+        position = TAB_CYCLE.index(
+            "cmdkeluar" if control == "cmdkeluar" else "txthasil")
+
+
+def tab_cycle(app, target):
+    # From the start's cmdsenin round to cmdsenin; the result box is reached
+    # from itself, all the way round.
+    _walk_tab_cycle(app, "Tab", TAB_CYCLE[1:] + TAB_CYCLE[:1])
+
+
+def shift_tab_cycle(app, target):
+    _walk_tab_cycle(app, "shift+Tab", list(reversed(TAB_CYCLE)))
+
+
+def focus_kept_away_and_back(app, target):
+    """Another window taking the focus, and minimising and restoring, leave
+    the focus where it was when the window comes back."""
+    d = app.desktop
+    app.key("Tab", "Tab", "Tab")
+    other = d.spawn_window(["xmessage", "-name", "other", "elsewhere"],
+                           "other")
+    d.wait_active(other, "the other window")
+    d.run("wmctrl", "-i", "-a", str(app.window))
+    d.wait_active(app.window, "the main window again")
+    app.expect_focus("cmdkamis", "another window took the focus and gave "
+                                 "it back")
+    app.key("shift+Tab", "shift+Tab")
+    d.xdotool("windowminimize", "--sync", str(app.window))
+    d.run("wmctrl", "-i", "-a", str(app.window))
+    d.wait_active(app.window, "the main window, restored")
+    app.expect_focus("cmdjumat", "minimising and restoring")
+
+
+# The result box -------------------------------------------------------------
+
+def long_paste(app, target):
+    rng = random.Random(12)
+    alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    text = "".join(rng.choice(alphabet) for _ in range(100_000))
+    kept = []
+
+    def paste():
+        # Wine takes over the X clipboard a moment after it changes: a paste
+        # right away may still find the old one.
+        app.desktop.set_clipboard(text)
+        app.click("txthasil")
+        app.key("Home", "shift+End", "ctrl+v")
+        kept.append(app.read_result())
+        return kept[-1]
+
+    wait_for(paste, "a paste to put anything in the result box")
+    kept = kept[-1]
+    check(len(kept) == len(text), f"the pasted 100,000 characters became "
+                                  f"{len(kept)}")
+    check(kept == text, "the pasted text came back changed")
+    app.click("cmdselasa")
+    app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long paste")
+
+
+# The exit question ------------------------------------------------------------
+
+def question_then_ok(app, target):
+    app.click("cmdkamis")
+    app.click("cmdkeluar")
+    box = app.question()
+    title = app.desktop.title(box)
+    check(title == QUESTION_TITLE, f"the question's title is {title!r}")
+    texts = target.box_texts(QUESTION_TITLE)
+    check(texts is not None and QUESTION_PROMPT in texts,
+          f"the question does not say {QUESTION_PROMPT!r}: it shows {texts}")
+    buttons = {t.replace("&", "") for t in texts}
+    check({"OK", "Cancel"} <= buttons, f"the question has not OK and Cancel "
+                                       f"among {texts}")
+    # OK is the default: Enter ends the program at once.
+    app.key("Return")
+    code = app.wait_exit()
+    check(code == 0, f"OK ended the program with exit code {code}")
+
+
+def question_cancelled(app, target):
+    app.click("cmdkamis")
+    app.click("txthasil")
+    app.key("End")
+    app.type(" + tugas")
+    content = TEXTS["cmdkamis"] + " + tugas"
+    ways = [
+        ("Cancel", lambda box: app.key("Tab", "space")),
+        ("Esc", lambda box: app.key("Escape")),
+        ("its close box", app.click_close_box),
+        ("Alt+F4", lambda box: app.key("alt+F4")),
+    ]
+    app.click("cmdkeluar")
+    for number, (way, dismiss) in enumerate(ways):
+        try:
+            box = app.question()
+        except AssertionError:
+            after = ways[number - 1][0] if number else "a click on cmdkeluar"
+            raise Fault(f"after the question was dismissed with {after} Space "
+                        f"did not ask again: the focus left cmdkeluar")
+        dismiss(box)
+        app.wait_closed(box)
+        check(app.running(), f"dismissing the question with {way} ended the "
+                             f"program")
+        if number + 1 < len(ways):
+            app.key("space")
+    app.expect_result(content, "asking and cancelling four times")
+    app.key("Tab", "space")
+    box = app.question()
+    app.key("Return")
+    code = app.wait_exit()
+    check(code == 0, f"OK ended the program with exit code {code}")
+
+
+# Closing through the frame -------------------------------------------------------
+
+def _ends_without_question(app, how):
+    def ended():
+        check(not app.question_shown(), f"{how} asked the exit question")
+        return not app.running()
+    wait_for(ended, f"the program to end after {how}", 15)
+    code = app.process.returncode
+    check(code == 0, f"{how} ended the program with exit code {code}")
+
+
+def close_box(app, target):
+    app.click("cmdminggu")
+    app.click_close_box(app.window)
+    _ends_without_question(app, "the close box")
+
+
+def alt_f4(app, target):
+    app.click("txthasil")
+    app.type(TYPED)
+    app.key("alt+F4")
+    _ends_without_question(app, "Alt+F4")
+
+
+def window_manager_close(app, target):
+    app.desktop.run("wmctrl", "-i", "-c", str(app.window))
+    _ends_without_question(app, "the window manager's close")
+
+
+# A failing put ------------------------------------------------------------------
+
+def failing_put(app, target):
+    app.key("space")
+    box = app.other_window()
+    title = app.desktop.title(box)
+    texts = target.box_texts(title) or []
+    check(any("txthasil" in t for t in texts),
+          f"the error report does not name txthasil: {title!r} shows {texts}")
+    app.key("Return")
+    code = app.wait_exit()
+    check(code == 1, f"after the error report the exit code is {code}")
+
+
+# Looks --------------------------------------------------------------------------
+
+def _painted_shot(app, scale=1):
+    """A screenshot once the picture shows in the free corner at the bottom
+    left."""
+    picture = looks.background(scale)
+    corner = (0, round(300 * scale), round(14 * scale), round(30 * scale))
+    place = (round(-8 * scale), 0)
+    return wait_for(
+        lambda: (lambda shot: shot if looks.picture_shows(
+            shot, picture, corner, place) > 0.9 else None)(app.screenshot()),
+        "the window to show its picture")
+
+
+def _check_picture_placement(shot, picture, expected, boxes, slack=0):
+    """slack: the pixels by which resamplers may place a scaled picture
+    differently."""
+    for box in boxes:
+        place, error = looks.best_placement(shot, picture, box, expected, 5)
+        near = all(abs(p - e) <= slack for p, e in zip(place, expected))
+        check(near and error < 6,
+              f"in {box} the picture is best matched placed at {place} "
+              f"(mean difference {error:.1f}), not at {expected}")
+
+
+def looks_at_start(app, target):
+    app.move_pointer_away()
+    shot = _painted_shot(app)
+    picture = looks.background()
+    # Free of controls: under the result box, and the left margin.
+    _check_picture_placement(shot, picture, (-8, 0),
+                             [(20, 292, 320, 38), (0, 90, 14, 240)])
+
+    for label, minimum in (("LBLJADWAL", 0.6), ("Label1", 0.5)):
+        share = looks.picture_shows(shot, picture, PLACES[label], (-8, 0))
+        check(share >= minimum, f"only {share:.0%} of {label}'s box shows the "
+                                f"picture: it is not transparent")
+    reds = looks.count(shot, PLACES["LBLJADWAL"], looks.is_red)
+    check(reds >= 100, f"the heading has {reds} red pixels")
+    darks = looks.count(shot, PLACES["Label1"], looks.is_dark)
+    check(darks >= 20, f"the label has {darks} dark pixels")
+
+    inside = _inside(PLACES["txthasil"])
+    check(looks.count(shot, inside, looks.is_red) == 0,
+          "the result box shows red before any button")
+    app.click("cmdsenin")
+    app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
+    app.key("Tab")  # the focus off the box: no caret, no selection
+    app.move_pointer_away()
+    shot = wait_for(lambda: (lambda s: s if looks.count(
+        s, inside, looks.is_red) >= 50 else None)(app.screenshot()),
+        "red text in the result box")
+
+    # Without the focus on either, the two "Jam ke 2" buttons look alike
+    # (but for rounded corners, which show what lies behind).
+    same = looks.same_share(shot, PLACES["cmdsenin2"], shot,
+                            PLACES["cmdrabu2"], corner=3)
+    check(same == 1, f"the two Jam ke 2 buttons differ in "
+                        f"{1 - same:.0%} of their pixels")
+
+    before = shot
+    app.desktop.run("wmctrl", "-i", "-r", str(app.window), "-b",
+                    "add,maximized_vert,maximized_horz")
+    wait_for(lambda: app.client_size()[0] > 600, "the window to maximise")
+    app.move_pointer_away()
+    width, height = app.client_size()
+    shot = wait_for(lambda: (lambda s: s if s.width == width and s.pixel(
+        width - 1, height - 1) == looks.BLUE else None)(app.screenshot()),
+        "blue in the enlarged window")
+    for box in ((492, 0, width - 492, height), (0, 375, width, height - 375)):
+        wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
+        check(wrong == 0, f"{wrong} pixels of {box}, beyond the picture, "
+                          f"are not blue")
+    _check_picture_placement(shot, picture, (-8, 0),
+                             [(20, 292, 320, 38), (430, 300, 60, 70)])
+    for control in BUTTONS + ["txthasil", "LBLJADWAL", "Label1"]:
+        same = looks.same_share(before, PLACES[control], shot,
+                                PLACES[control])
+        check(same >= 0.98, f"{control} changed when the window was "
+                            f"maximised ({1 - same:.0%} of its pixels)")
+
+
+def _inside(box, margin=4):
+    left, top, width, height = box
+    return (left + margin, top + margin, width - 2 * margin,
+            height - 2 * margin)
+
+
+def layout_at_one_and_a_half(app, target):
+    width, height = app.client_size()
+    check(abs(width - 656) <= 1 and abs(height - 500) <= 1,
+          f"at 1.5 x the client area is {width} x {height}, not about "
+          f"656 x 500")
+    app.move_pointer_away()
+    shot = _painted_shot(app, 1.5)
+    _check_picture_placement(shot, looks.background(1.5), (-12, 0),
+                             [(30, 440, 480, 56)], slack=1)
+    for control in ("cmdkamis", "cmdsenin2", "cmdminggu", "cmdselasa"):
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control} at 1.5 x")
+    app.click("cmdkeluar")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+
+
+# The table ------------------------------------------------------------------
+
+Scenario = namedtuple("Scenario",
+                      "group name steps differs program scale reads_boxes")
+
+
+def scenario(group, name, steps, differs="", program="jadwal", scale=1,
+             reads_boxes=False):
+    return Scenario(group, name, steps, differs, program, scale, reads_boxes)
+
+
+# differs: where the two toolkits rightly behave differently, and so the
+# scenario expects different things of them (see the steps).
+SCENARIOS = [
+    scenario("start", "caption, size and the focus on cmdsenin", start_state),
+    scenario("start", "typed text replaced by a day button",
+             typed_text_replaced),
+    scenario("buttons", "each button by a mouse click", buttons_by_mouse),
+    scenario("letters", "unique access letters", unique_access_letters,
+             differs="a plain letter presses a button on Win32 only"),
+    scenario("letters", "shared access letters", shared_access_letters,
+             differs="Win32 presses the focused button if it has the letter, "
+                     "else one of the others; Qt's Alt+letter only moves the "
+                     "focus among them, in turn"),
+    scenario("enter", "Enter presses the focused button",
+             enter_presses_focused,
+             differs="after an access letter the focus is on its button on "
+                     "Win32, still where it was on Qt"),
+    scenario("tab", "the Tab cycle", tab_cycle),
+    scenario("focus", "the Shift+Tab cycle", shift_tab_cycle),
+    scenario("focus", "the focus kept when away and back",
+             focus_kept_away_and_back),
+    scenario("paste", "a 100,000-character paste kept whole", long_paste),
+    scenario("question", "the exit question, OK by Enter", question_then_ok,
+             differs="the box's look; its texts are read inside Wine, and "
+                     "over AT-SPI on Qt", reads_boxes=True),
+    scenario("question", "the exit question cancelled four ways",
+             question_cancelled),
+    scenario("frame", "the close box", close_box),
+    scenario("frame", "Alt+F4", alt_f4),
+    scenario("frame", "the window manager's close", window_manager_close),
+    scenario("error", "a failing put is reported, exit code 1", failing_put,
+             differs="the box's look and title", program="put_fails",
+             reads_boxes=True),
+    scenario("looks", "picture, labels, red text, maximised", looks_at_start),
+    scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
+             differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
+             scale=1.5),
+]
+
+GROUPS = list(dict.fromkeys(s.group for s in SCENARIOS))
