@@ -224,6 +224,7 @@ class Run:
         self.peek = peek
         self.rng = rng
         self.log = log
+        self.letters = []
 
     def state(self):
         if not self.app.running():
@@ -279,7 +280,12 @@ class Run:
         return Expectation()
 
     def alt_letter(self, before):
-        letter = self.rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+        # Dealt from a shuffled deck, so that a run comes round every letter
+        # before it repeats one.
+        if not self.letters:
+            self.letters = list("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+            self.rng.shuffle(self.letters)
+        letter = self.letters.pop()
         focus = before.get("focus", "")
         self.log.append(f"key alt+{letter.lower()} (focus {focus or 'none'})")
         self.app.key(f"alt+{letter.lower()}")
@@ -354,7 +360,7 @@ class Run:
         return Expectation()
 
     ACTIONS = [(click_somewhere, 25), (click_control, 15), (key, 15),
-               (alt_letter, 15), (type_text, 6), (paste_text, 6), (resize, 6),
+               (alt_letter, 20), (type_text, 6), (paste_text, 6), (resize, 6),
                (toggle_maximised, 5), (minimise_and_restore, 4)]
 
     # Checks ----------------------------------------------------------------
@@ -440,7 +446,7 @@ def main():
     parser.add_argument("--program", type=Path, required=True)
     parser.add_argument("--peek", type=Path, required=True)
     parser.add_argument("--seed", type=int, required=True)
-    parser.add_argument("--steps", type=int, default=60)
+    parser.add_argument("--steps", type=int, default=80)
     parser.add_argument("--template", type=Path,
                         help="the Wine prefix to copy (made if missing)")
     parser.add_argument("--workdir", type=Path)
