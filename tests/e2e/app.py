@@ -158,15 +158,16 @@ class App:
         With expect, reads again until the box holds it (Qt presses a button
         for an access letter a moment later) and returns what it last held.
         """
+        keysyms = {"#": "numbersign", ".": "period"}
+
         def attempt(mark):
             """[the copied text], [None] if the question came up, or None
             if nothing came."""
             d = self.desktop
             # Select all: Wine's one-line edit has no Ctrl+A.
-            typed = ["numbersign" if c == "#" else c for c in mark]
             copy = [*d.click_words(self.window, *self.at("txthasil")),
-                    *d.keys_words("End", *typed, "Home", "shift+End",
-                                  "ctrl+c")]
+                    *d.keys_words("End", *[keysyms.get(c, c) for c in mark],
+                                  "Home", "shift+End", "ctrl+c")]
             try:
                 return [d.copied_text(lambda: d.act(*copy), mark, timeout=1,
                                       abandon=self.question_shown)]
@@ -174,29 +175,34 @@ class App:
                 return None
 
         def read():
-            # A mark typed at the end, new for each reading, tells this copy
-            # from an earlier one, and gives even an empty box something to
-            # copy.
-            self._readings += 1
-            mark = f"#{self._readings}#"
+            # A mark typed at the end, new for each try, tells this copy from
+            # any earlier one and gives even an empty box something to copy.
             # Wine loses a click that comes within some milliseconds of an
-            # Alt+letter typed in the result box: then the mark goes to the
-            # focused button, which ignores it, and the reading is tried
-            # again.
+            # Alt+letter typed in the result box; then the mark goes to the
+            # focused button, which ignores it, and the next try follows.
+            # Once a try's copy has come, every earlier try has been handled
+            # too, and the marks of those that did land are taken off.
+            self._readings += 1
+            marks = []
+
+            def next_try():
+                marks.append(f"#{self._readings}.{len(marks)}#")
+                return attempt(marks[-1])
+
             try:
-                text = wait_for(lambda: attempt(mark),
-                                "a copy of the result box", 10)[0]
+                text = wait_for(next_try, "a copy of the result box", 10)[0]
             except Timeout:
                 raise Fault("copying the result box put nothing on the "
                             "clipboard")
             if text is None:
                 raise QuestionUp("the exit question came up instead of the "
                                  "result box being read")
-            marks = 0
-            while text.endswith(mark):
-                text = text[: -len(mark)]
-                marks += 1
-            self.key("End", *["BackSpace"] * (len(mark) * marks))
+            typed = 0
+            for mark in reversed(marks):
+                if text.endswith(mark):
+                    text = text[: -len(mark)]
+                    typed += len(mark)
+            self.key("End", *["BackSpace"] * typed)
             return text
 
         if expect is None:
@@ -222,7 +228,7 @@ class App:
         self.press_space()
         if control == "cmdkeluar":
             try:
-                box = self.question(timeout=5)
+                box = self.question()
             except Timeout:
                 raise Fault(f"after {after} the focus is not on cmdkeluar: "
                             f"Space asked no question (the result box holds "

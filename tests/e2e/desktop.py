@@ -242,6 +242,7 @@ class Desktop:
         owner.stdin.close()
         self._clipboard_owners.append(owner)
         wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        return owner
 
     def clipboard(self):
         result = subprocess.run(

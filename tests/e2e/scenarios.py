@@ -12,7 +12,7 @@ import looks
 from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
                  QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
                  describe)
-from desktop import wait_for
+from desktop import Timeout, wait_for
 
 TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
 
@@ -237,19 +237,24 @@ def long_paste(app, target):
     rng = random.Random(12)
     alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
     text = "".join(rng.choice(alphabet) for _ in range(100_000))
-    kept = []
+    d = app.desktop
 
-    def paste():
-        # Wine takes over the X clipboard a moment after it changes: a paste
-        # right away may still find the old one.
-        app.desktop.set_clipboard(text)
+    def paste_and_copy():
+        owner = d.set_clipboard(text)
         app.click("txthasil")
-        app.key("Home", "shift+End", "ctrl+v")
-        kept.append(app.read_result())
-        return kept[-1]
+        # Copied back whole, not by a readback: a box cut at a length limit
+        # takes no mark at its end. xclip ends when the copy takes over.
+        app.key("Home", "shift+End", "ctrl+v", "Home", "shift+End", "ctrl+c")
+        try:
+            wait_for(lambda: owner.poll() is not None,
+                     "the program to take the clipboard", 2)
+        except Timeout:
+            # Nothing to copy: Wine takes over a changed X clipboard a
+            # moment later, and a paste right away finds the old one.
+            return None
+        return d.clipboard()
 
-    wait_for(paste, "a paste to put anything in the result box")
-    kept = kept[-1]
+    kept = wait_for(paste_and_copy, "a paste to put anything in the box")
     check(len(kept) == len(text), f"the pasted 100,000 characters became "
                                   f"{len(kept)}")
     check(kept == text, "the pasted text came back changed")
