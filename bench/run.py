@@ -199,7 +199,14 @@ def row(metric, program, floor, target=None, digits=0):
             f"{ratio:.3f} | {verdict} |")
 
 
-def report(name, summary):
+def paired_ratio(samples, key):
+    """The median of each round's jadwal/floor ratio: drift in the machine's
+    load between rounds cancels out."""
+    return statistics.median(
+        a[key] / b[key] for a, b in zip(samples["jadwal"], samples["floor"]))
+
+
+def report(name, summary, samples):
     program, floor = summary["jadwal"], summary["floor"]
     lines = [f"### {name}", "",
              "| metric | jadwal | floor | jadwal/floor | target |",
@@ -216,7 +223,9 @@ def report(name, summary):
              f"Interquartile ranges: start-up {program['startup_ms_spread']:.2f}"
              f" / {floor['startup_ms_spread']:.2f} ms, click "
              f"{program['click_ms_spread']:.3f} / "
-             f"{floor['click_ms_spread']:.3f} ms (jadwal / floor).", ""]
+             f"{floor['click_ms_spread']:.3f} ms (jadwal / floor). Median of "
+             f"the rounds' own start-up ratios: "
+             f"{paired_ratio(samples, 'startup_ms'):.3f}.", ""]
     return lines
 
 
@@ -249,7 +258,8 @@ def main():
                 options.rounds, options.clicks)
             raw["linux"] = samples
             summary = summarise(samples)
-            lines += report("Linux build (Qt 6, Xvfb + openbox)", summary)
+            lines += report("Linux build (Qt 6, Xvfb + openbox)", summary,
+                            samples)
             counts = {"jadwal": [], "floor": []}
             for _ in range(options.callgrind_rounds):
                 counts["jadwal"] += callgrind_instructions(
@@ -282,7 +292,7 @@ def main():
             raw["windows"] = samples
             summary = summarise(samples)
             lines += report("Windows build (Win32 under Wine 8, Xvfb + openbox)",
-                            summary)
+                            summary, samples)
             program_size = (build / "jadwal.exe").stat().st_size
             floor_size = (build / "bench" / "jadwal_floor_win32.exe").stat().st_size
             verdict = "within" if program_size <= WINDOWS_SIZE_LIMIT else "OVER"
