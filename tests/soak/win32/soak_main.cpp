@@ -6,7 +6,7 @@
 // box holds the last pressed text.
 //
 //   jadwal_soak.exe [--presses N] [--question-every N] [--warmup N]
-//                   [--leak gdi|user|handle|memory]
+//                   [--leak gdi|user|icon|handle|memory]
 //
 // Exit code 0: clean; 3: something grew beyond noise; 4: wrong result text;
 // 5: the window or a question did not behave. --leak makes the driver leak
@@ -32,7 +32,7 @@ namespace {
 
 using namespace jadwal;
 
-enum class Leak { none, gdi, user, handle, memory };
+enum class Leak { none, gdi, user, icon, handle, memory };
 
 struct Options {
   long presses = 100000;
@@ -42,8 +42,12 @@ struct Options {
   long leakEvery = 10;
 };
 
-// Growth that is still noise: caches that fill once, heap slack.
-constexpr long gdiNoise = 8;
+// Growth that is still noise: caches that fill once, heap slack. Wine's own
+// GDI objects grow by a few over a long run (seen here: about 7 around the
+// first exit questions, whether 22 or 220 are asked, and 1 to 2 for each
+// 20,000 presses); a leak of the program's grows with the presses and the
+// questions, and the leak controls leak one object for every ten presses.
+constexpr long gdiNoise = 32;
 constexpr long userNoise = 2;
 constexpr long handleNoise = 8;
 constexpr long long privateNoise = 1024 * 1024;
@@ -67,6 +71,7 @@ Options parse(int argc, char** argv) {
       const std::string_view kind = value;
       options.leak = kind == "gdi"      ? Leak::gdi
                      : kind == "user"   ? Leak::user
+                     : kind == "icon"   ? Leak::icon
                      : kind == "handle" ? Leak::handle
                      : kind == "memory" ? Leak::memory
                                         : Leak::none;
@@ -317,6 +322,9 @@ class Driver {
       case Leak::user:
         CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
                         nullptr, nullptr, nullptr);
+        break;
+      case Leak::icon:
+        CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
         break;
       case Leak::handle:
         CreateEventW(nullptr, TRUE, FALSE, nullptr);
