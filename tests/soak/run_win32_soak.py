@@ -22,7 +22,10 @@ from desktop import Desktop  # noqa: E402
 from targets import WINE_ENV, copy_wine_prefix, make_wine_template  # noqa: E402
 
 CLEAN, GROWN = 0, 3
-LEAK_KINDS = ("gdi", "user", "handle", "memory")
+# The kind each deliberate leak must show up as: a leaked window and a
+# leaked icon are both USER objects.
+LEAK_KINDS = {"gdi": "gdi", "user": "user", "icon": "user",
+              "handle": "handle", "memory": "memory"}
 
 
 def run_soak(desktop, program, prefix, arguments, timeout):
@@ -63,7 +66,7 @@ def main():
                 failures.append(f"the soak ended with {code}: "
                                 f"{out.strip().splitlines()[-1:]}")
         else:
-            for kind in LEAK_KINDS:
+            for kind, shows_as in LEAK_KINDS.items():
                 code, out = run_soak(
                     desktop, options.program, prefix,
                     ["--presses", "3000", "--warmup", "200",
@@ -71,7 +74,7 @@ def main():
                 grown = next((line.split(":", 1)[1].split() for line in
                               out.splitlines() if line.startswith("grown:")),
                              [])
-                if code != GROWN or kind not in grown:
+                if code != GROWN or shows_as not in grown:
                     failures.append(f"a deliberate {kind} leak went unnoticed "
                                     f"(exit {code}, grown {grown})")
     finally:

@@ -41,6 +41,31 @@ long countWindows() {
   return count;
 }
 
+long countUserObjects() {
+  if (const DWORD reported =
+          GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+    return static_cast<long>(reported);
+  // Wine numbers menus, icons and cursors like GDI objects, from 0x20 in
+  // steps of two, and takes a zero high word for any generation. Another
+  // process's objects and free slots are refused without a server call.
+  long count = countWindows();
+  for (ULONG_PTR value = 0x20; value < 0x10000; value += 2) {
+    const auto handle = reinterpret_cast<HANDLE>(value);
+    if (IsMenu(static_cast<HMENU>(handle))) {
+      ++count;
+      continue;
+    }
+    ICONINFO info;
+    if (GetIconInfo(static_cast<HICON>(handle), &info)) {
+      // GetIconInfo hands out copies of the icon's bitmaps.
+      if (info.hbmColor) DeleteObject(info.hbmColor);
+      if (info.hbmMask) DeleteObject(info.hbmMask);
+      ++count;
+    }
+  }
+  return count;
+}
+
 long countKernelHandles() {
   DWORD reported = 0;
   if (GetProcessHandleCount(GetCurrentProcess(), &reported) && reported > 0)
@@ -70,8 +95,9 @@ long long countPrivateBytes() {
 }
 
 ResourceCount countResources() {
-  return {countGdiObjects(), countWindows(), countKernelHandles(),
-          countPrivateBytes()};
+  // Users first: probing icons makes and frees bitmap copies.
+  const long users = countUserObjects();
+  return {countGdiObjects(), users, countKernelHandles(), countPrivateBytes()};
 }
 
 std::string ResourceCount::describe() const {

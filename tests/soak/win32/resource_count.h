@@ -22,6 +22,7 @@ ResourceCount countResources();
 // GetGuiResources when the system answers it, else by probing handle values.
 long countGdiObjects();
 long countWindows();
+long countUserObjects();
 long countKernelHandles();
 long long countPrivateBytes();
 

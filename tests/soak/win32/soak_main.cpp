@@ -324,7 +324,8 @@ class Driver {
                         nullptr, nullptr, nullptr);
         break;
       case Leak::icon:
-        CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
+        CopyIcon(
+            LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
         break;
       case Leak::handle:
         CreateEventW(nullptr, TRUE, FALSE, nullptr);
