@@ -15,6 +15,7 @@ WINE_ENV = {
     "WINEDLLOVERRIDES": "mscoree,mshtml=",
 }
 TEMPLATE_MARK = "jadwal-e2e-template"
+WINE_FONTS = "/usr/share/wine/fonts"
 
 
 def wine_version():
@@ -25,7 +26,7 @@ def wine_version():
 def make_wine_template(prefix):
     """Creates the prefix every Wine run copies; slow, so done once."""
     mark = os.path.join(prefix, TEMPLATE_MARK)
-    version = wine_version()
+    version = wine_version() + ", with Wine's fonts"
     if os.path.exists(mark) and open(mark).read() == version:
         return
     shutil.rmtree(prefix, ignore_errors=True)
@@ -37,8 +38,18 @@ def make_wine_template(prefix):
         subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=240)
     finally:
         desktop.close()
+    install_wine_fonts(prefix)
     with open(mark, "w") as out:
         out.write(version)
+
+
+def install_wine_fonts(prefix):
+    """Gives the prefix the fonts Windows has and Debian's Wine does not
+    find on its own, "MS Sans Serif" among them (package fonts-wine)."""
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for name in os.listdir(WINE_FONTS):
+        shutil.copy2(os.path.join(WINE_FONTS, name), fonts)
 
 
 def copy_wine_prefix(template, prefix):
