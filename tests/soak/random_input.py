@@ -44,7 +44,8 @@ STACK = ["cmdkeluar", "txthasil", "cmdminggu", "cmdsabtu", "cmdjumat",
          "cmdsenin", "Label1", "LBLJADWAL", "Image1"]
 # A click this close to a control's edge may land on either side of it.
 EDGE = 3
-SETTLE = 0.1  # seconds between two readings that must agree
+SETTLE = 0.1  # seconds between readings that must agree
+STABLE = 3  # readings in a row
 
 
 class Failure(AssertionError):
@@ -232,18 +233,20 @@ class Run:
         return self.peek.state()
 
     def settled(self, timeout=10.0):
-        """The state once two readings SETTLE apart agree and no button is
-        still on its way down."""
+        """The state once STABLE readings SETTLE apart agree and no button
+        is still on its way down: long enough for a loaded machine to have
+        delivered the step's input."""
         deadline = time.monotonic() + timeout
-        previous = self.state()
+        readings = [self.state()]
         while True:
             time.sleep(SETTLE)  # the interval of the poll, not a wait
-            current = self.state()
-            if current == previous and not current.get("settling"):
-                return current
+            readings = readings[-(STABLE - 1):] + [self.state()]
+            if (len(readings) == STABLE
+                    and all(r == readings[0] for r in readings)
+                    and not readings[0].get("settling")):
+                return readings[0]
             if time.monotonic() > deadline:
                 raise Timeout("the program did not settle")
-            previous = current
 
     # Actions ---------------------------------------------------------------
 
