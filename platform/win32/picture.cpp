@@ -36,7 +36,8 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return;
 
-  // COM is needed only while decoding; the objects go before it does.
+  // The runtime keeps COM up for the program's life; this only counts, and
+  // the objects go before it does.
   const ScopedComInit com;
   if (!com.ok()) return;
   ComPtr<IWICImagingFactory> factory;

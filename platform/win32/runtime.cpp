@@ -478,6 +478,10 @@ class MainWindow final : public Form {
 };
 
 int run(const Project& project) {
+  // Once for the whole run: the system's input methods start COM on this
+  // thread too when the window takes the focus, and a second start-up after
+  // the picture's own had ended cost some 15 ms under Wine.
+  const ScopedComInit com;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);

@@ -115,12 +115,13 @@ class ScopedSaveDc {
   int saved_;
 };
 
-// COM on this thread for as long as it lives. In the multithreaded
-// apartment: decoding a picture needs no other, and it spares the hidden
-// window that a single-threaded one makes (some 20 ms at start under Wine).
+// COM on this thread for as long as it lives, in the single-threaded
+// apartment that a thread owning windows belongs in. Nested ones only count.
 class ScopedComInit {
  public:
-  ScopedComInit() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ScopedComInit()
+      : result_(CoInitializeEx(
+            nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
   ~ScopedComInit() {
     if (SUCCEEDED(result_)) CoUninitialize();
   }
