@@ -9,7 +9,7 @@ Starts its own Xvfb display with openbox. For each build it launches the
 program and its floor in turn (program, floor, program, floor ...) under
 bench/probe/xprobe.cpp, which times, as the X server sees it, the launch to
 the window's last repaint and each button release to the result box's
-repaint, and reads the process's memory. The Windows programs run under one
+repaint, and reads the process's memory and the CPU time it took to come up. The Windows programs run under one
 Wine prefix whose services a second, idle Wine process keeps up. The Linux
 start-up is also counted in instructions under callgrind (offscreen
 platform, ending after the first paint). Prints medians and the ratios
@@ -153,6 +153,7 @@ def summarise(samples):
     for which, runs in samples.items():
         summary[which] = {
             "startup_ms": statistics.median(r["startup_ms"] for r in runs),
+            "cpu_up_ms": statistics.median(r["cpu_up_ms"] for r in runs),
             "rss_up_kib": statistics.median(r["rss_up_kib"] for r in runs),
             "hwm_kib": statistics.median(r["hwm_kib"] for r in runs),
             "click_ms": statistics.median(
@@ -213,6 +214,9 @@ def report(name, summary, samples):
              "|---|---|---|---|---|",
              row("start-up to last repaint (ms)", program["startup_ms"],
                  floor["startup_ms"], TARGETS["startup_ms"], 1),
+             row("start-up, the process's CPU time (ms)",
+                 program["cpu_up_ms"], floor["cpu_up_ms"],
+                 TARGETS["startup_ms"], 1),
              row("click to result box repainted (ms)", program["click_ms"],
                  floor["click_ms"], TARGETS["click_ms"], 2),
              row("memory once up, VmRSS (KiB)", program["rss_up_kib"],

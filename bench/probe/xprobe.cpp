@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -287,6 +288,21 @@ long statusKib(pid_t pid, const std::string& field) {
   return -1;
 }
 
+// CPU time the process's threads have run, from the scheduler's own
+// accounting in nanoseconds: unlike the wall clock, it hardly moves with
+// the load of other processes on the machine.
+double cpuMilliseconds(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double runNanoseconds = 0;
+    if (schedstat >> runNanoseconds) total += runNanoseconds / 1e6;
+  }
+  return total;
+}
+
 // The launched program; killed and reaped when the probe is done with it.
 class Child {
  public:
@@ -355,6 +371,7 @@ int measure(Options& options) {
     area = probe.areaOf(*window);  // the window manager may have moved it
     if (!lastPaint || !area) fail("the window never settled");
     const long rssUp = statusKib(child.pid(), "VmRSS");
+    const double cpuUp = cpuMilliseconds(child.pid());
 
     std::string clicks;
     const Rect watch = options.watch.offset(area->x, area->y);
@@ -380,14 +397,14 @@ int measure(Options& options) {
     const long hwm = statusKib(child.pid(), "VmHWM");
     if (options.trace) probe.trace(launch);
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"pid\": %d, \"mapped_ms\": %.3f, "
-                  "\"startup_ms\": %.3f, \"rss_up_kib\": %ld, "
-                  "\"hwm_kib\": %ld, \"window\": [%d, %d, %d, %d], ",
-                  static_cast<int>(child.pid()),
-                  millisecondsSince(launch, *mapped),
-                  millisecondsSince(launch, *lastPaint), rssUp, hwm, area->x,
-                  area->y, area->width, area->height);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "{\"pid\": %d, \"mapped_ms\": %.3f, "
+        "\"startup_ms\": %.3f, \"cpu_up_ms\": %.3f, \"rss_up_kib\": %ld, "
+        "\"hwm_kib\": %ld, \"window\": [%d, %d, %d, %d], ",
+        static_cast<int>(child.pid()), millisecondsSince(launch, *mapped),
+        millisecondsSince(launch, *lastPaint), cpuUp, rssUp, hwm, area->x,
+        area->y, area->width, area->height);
     json = std::string(buffer) + "\"clicks_ms\": [" + clicks + "]}";
   }
   // Gone before the next round looks for a window with the same title.
