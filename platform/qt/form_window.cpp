@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -77,6 +78,25 @@ QIcon programIcon() {
   icon.addFile(QStringLiteral(":/jadwal.png"));
   return icon;
 }
+
+// The result box. Alt with a letter that no button has is nobody's key, as
+// on Windows: it must not type the letter (the buttons' own access keys are
+// shortcuts, handled before the box sees the key).
+class ResultLineEdit final : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers.testFlag(Qt::AltModifier) &&
+        !modifiers.testFlag(Qt::ControlModifier) && !event->text().isEmpty()) {
+      event->ignore();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
 
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget.palette();
@@ -156,7 +176,7 @@ void FormWindow::addControl(const ControlDescription& control) {
       break;
     }
     case ControlKind::textBox: {
-      auto* edit = new QLineEdit(toQString(control.caption), this);
+      auto* edit = new ResultLineEdit(toQString(control.caption), this);
       // QLineEdit's default limit would cut the text at 32,767 characters.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->setAlignment(toQAlignment(control.alignment));

@@ -113,6 +113,7 @@ class FormWindowTest : public QObject {
   void sharedAccessLettersOnlyMoveTheFocus_data();
   void sharedAccessLettersOnlyMoveTheFocus();
   void aButtonReplacesWhatWasTyped();
+  void altWithALetterNoButtonHasTypesNothing();
 
   void resultBoxHasNoLengthLimit_data();
   void resultBoxHasNoLengthLimit();
@@ -435,6 +436,16 @@ void FormWindowTest::aButtonReplacesWhatWasTyped() {
   QCOMPARE(result->text(), QStringLiteral("catatan saya"));
   QTest::keyClick(result, Qt::Key_J, Qt::AltModifier);
   QTRY_COMPARE(result->text(), entryText("cmdjumat"));
+}
+
+void FormWindowTest::altWithALetterNoButtonHasTypesNothing() {
+  auto* result = control<QLineEdit>("txthasil");
+  result->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(result, QStringLiteral("abc"));
+  for (Qt::Key key : {Qt::Key_A, Qt::Key_Z, Qt::Key_1})
+    QTest::keyClick(result, key, Qt::AltModifier);
+  QCOMPARE(result->text(), QStringLiteral("abc"));
+  QCOMPARE(focusedName(), QStringLiteral("txthasil"));
 }
 
 void FormWindowTest::resultBoxHasNoLengthLimit_data() {
