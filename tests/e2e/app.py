@@ -17,7 +17,8 @@ TEXTS = {
     "cmdrabu": "10:00-12:15 > SISTEM OPERASI  > LPW > R-201",
     "cmdrabu2": "13:00-15:15 > INTERAKSI MANUSIA KOMPUTER > MDF > R-201",
     "cmdkamis": "12:15-15:15 > PEMROGRAMAN VISUAL I > BZK > R-306",
-    "cmdjumat": "Hari JUM'AT gak ada jam kuliah, Silahkan Istirahat di rumah..",
+    "cmdjumat":
+        "Hari JUM'AT gak ada jam kuliah, Silahkan Istirahat di rumah..",
     "cmdsabtu": "Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah..",
     "cmdminggu": "TERSERAH Anda mau ke mana,,,namanya juga hari Libur ",
 }
@@ -47,7 +48,6 @@ TAB_CYCLE = ["cmdsenin", "cmdselasa", "cmdrabu", "cmdkamis", "cmdjumat",
              "cmdminggu"]
 
 
-
 class Fault(AssertionError):
     pass
 
@@ -74,24 +74,34 @@ def describe(text):
 class App:
     """The program started on its own desktop, with its main window found."""
 
-    def __init__(self, target, workdir, program="jadwal", scale=1,
-                 reads_boxes=False):
+    def __init__(self, target, workdir, scale=1, reads_boxes=False):
+        """A private desktop made ready for the target; start() starts the
+        program on it."""
         self.target = target
         self.scale = scale
-        self.desktop = Desktop()
         self.process = None
         self.window = None
         self._readings = 0
         self.log_path = os.path.join(workdir, "program.log")
+        self.desktop = Desktop()
         try:
             target.prepare(self.desktop, workdir, scale, reads_boxes)
-            with open(self.log_path, "wb") as log:
-                self.process = target.launch(program, log)
-            self.window = self.desktop.window_named(CAPTION)
-            self.desktop.wait_active(self.window, "the main window")
         except BaseException:
             self.close()
             raise
+
+    def start(self, program="jadwal"):
+        with open(self.log_path, "wb") as log:
+            self.process = self.target.launch(program, log)
+        self.window = wait_for(self._main_window, "the main window", 30)
+        self.desktop.wait_active(self.window, "the main window")
+
+    def _main_window(self):
+        if self.process.poll() is not None:
+            with open(self.log_path, errors="replace") as log:
+                raise Fault(f"the program ended at its start with exit code "
+                            f"{self.process.returncode}: {log.read()[-2000:]}")
+        return self.desktop.window_named(CAPTION, timeout=0)
 
     def close(self):
         if self.process is not None and self.process.poll() is None:
@@ -117,9 +127,9 @@ class App:
 
     def press(self, *keys):
         """Keys that press a button, and a wait until what they did shows:
-        another text in the result box or the question up. Under Wine a click that
-        comes too soon after goes to the button, which holds the mouse while
-        it is pressed by a key."""
+        another text in the result box or the question up. (Under Wine a
+        click that comes too soon after a button was pressed by a key is
+        lost.)"""
         before = self.result_box_look()
         self.key(*keys)
         try:

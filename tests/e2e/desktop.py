@@ -28,7 +28,8 @@ def wait_for(condition, what, timeout=10.0):
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}")
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for "
+                          f"{what}")
         time.sleep(POLL)
 
 
@@ -39,7 +40,32 @@ def _die_with_parent():
 
 
 def spawn(args, env, **kwargs):
-    return subprocess.Popen(args, env=env, preexec_fn=_die_with_parent, **kwargs)
+    return subprocess.Popen(args, env=env, preexec_fn=_die_with_parent,
+                            **kwargs)
+
+
+def spawn_announcing(make_args, env):
+    """Starts a server that writes one line (its address) to a descriptor
+    once it is ready: make_args(fd) gives its command line. Returns the
+    process and the line."""
+    read_end, write_end = os.pipe()
+    try:
+        process = spawn(make_args(write_end), env, pass_fds=[write_end],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        write_end = None
+        line = b""
+        while not line.endswith(b"\n"):
+            chunk = os.read(read_end, 256)
+            if not chunk:
+                stop(process)
+                raise RuntimeError(f"{make_args(0)[0]} did not start")
+            line += chunk
+        return process, line.decode().strip()
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
 
 
 def stop(process, grace=5.0):
@@ -53,6 +79,9 @@ def stop(process, grace=5.0):
         process.wait()
 
 
+_PPM_FIELD = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)")
+
+
 class Image:
     """An RGB picture read from a binary PPM."""
 
@@ -60,7 +89,7 @@ class Image:
         fields = []
         position = 0
         while len(fields) < 4:
-            match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(ppm, position)
+            match = _PPM_FIELD.match(ppm, position)
             fields.append(match.group(2))
             position = match.end()
         if fields[0] != b"P6" or fields[3] != b"255":
@@ -104,28 +133,34 @@ class Desktop:
         self.wm = None
         self._clipboard_owners = []
         self._others = []
-        read_end, write_end = os.pipe()
         try:
-            self.xvfb = spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                 "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
-                self.env, pass_fds=[write_end],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            number = b""
-            while not number.endswith(b"\n"):
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        finally:
-            os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-        self.wm = spawn(["openbox"], self.env, stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL)
-        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
-            "openbox to manage the screen")
+            # -noreset: a server resets when its last client leaves, and one
+            # that is resetting drops or refuses the next ones.
+            self.xvfb, number = spawn_announcing(
+                lambda fd: ["Xvfb", "-displayfd", str(fd), "-noreset",
+                            "-nolisten", "tcp", "-screen", "0",
+                            f"{SCREEN[0]}x{SCREEN[1]}x24"], self.env)
+            self.env["DISPLAY"] = ":" + number
+            self.wm_log = os.path.join(self.home, "openbox.log")
+            wait_for(self._window_manager, "openbox to manage the screen", 30)
+        except BaseException:
+            self.close()
+            raise
+
+    def _window_manager(self):
+        if self.wm is None:
+            with open(self.wm_log, "wb") as log:
+                self.wm = spawn(["openbox"], self.env, stdout=log, stderr=log)
+        if self.wm.poll() is not None:
+            with open(self.wm_log, errors="replace") as log:
+                raise RuntimeError(f"openbox ended with {self.wm.returncode}: "
+                                   f"{log.read().strip()}")
+        # openbox names itself first and sets up the desktops and its theme
+        # a moment later; a window mapped in between can stay hidden.
+        root = self.run("xprop", "-root", check=False)
+        return all(f"{name}(" in root for name in (
+            "_NET_SUPPORTING_WM_CHECK", "_NET_CURRENT_DESKTOP",
+            "_NET_WORKAREA", "_OB_THEME"))
 
     def close(self):
         for process in self._clipboard_owners + self._others:
@@ -155,10 +190,16 @@ class Desktop:
         return [int(line) for line in out.split()]
 
     def window_named(self, name, timeout=20.0):
-        """The one visible window whose title is exactly name."""
+        """The visible window whose title is exactly name; with timeout 0,
+        None if there is none yet."""
         pattern = "^" + re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", name) + "$"
-        return wait_for(lambda: next(iter(self.visible_windows(pattern)), None),
-                        f"a window titled {name!r}", timeout)
+
+        def find():
+            return next(iter(self.visible_windows(pattern)), None)
+
+        if timeout == 0:
+            return find()
+        return wait_for(find, f"a window titled {name!r}", timeout)
 
     def spawn_window(self, args, title):
         """Starts another program on this desktop and finds its window; it
@@ -166,6 +207,20 @@ class Desktop:
         self._others.append(spawn(args, self.env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL))
         return self.window_named(title)
+
+    def window_list(self):
+        """Every window with a title and its state, for a failure's
+        record."""
+        lines = []
+        for window in self.xdotool("search", "--name", ".",
+                                   check=False).split():
+            state = "viewable" if self.is_viewable(window) else "hidden"
+            properties = self.run("xprop", "-id", window, "WM_STATE",
+                                  "_NET_WM_STATE", "_NET_WM_DESKTOP",
+                                  check=False)
+            lines.append(f"{window} {state} {self.title(window)!r}\n"
+                         f"{properties}")
+        return "\n".join(lines)
 
     def title(self, window):
         return self.xdotool("getwindowname", str(window), check=False).rstrip(
@@ -187,8 +242,9 @@ class Desktop:
                     "Height"):
             values[key] = int(re.search(re.escape(key) + r":\s*(-?\d+)",
                                         out).group(1))
-        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
-                values["Width"], values["Height"])
+        return (values["Absolute upper-left X"],
+                values["Absolute upper-left Y"], values["Width"],
+                values["Height"])
 
     def frame_extents(self, window):
         """(left, right, top, bottom) of the frame openbox draws."""
@@ -241,7 +297,8 @@ class Desktop:
         owner.stdin.write(text.encode())
         owner.stdin.close()
         self._clipboard_owners.append(owner)
-        wait_for(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        wait_for(lambda: self.clipboard() == text,
+                 "xclip to own the clipboard")
         return owner
 
     def clipboard(self):

@@ -17,9 +17,11 @@ def background(scale=1):
     """The background picture as a user sees it at this scale."""
     if scale not in _pictures:
         picture = read_picture(BACKGROUND)
-        _pictures[scale] = picture if scale == 1 else \
-            read_picture(BACKGROUND, resize=f"{round(picture.width * scale)}x"
-                                            f"{round(picture.height * scale)}!")
+        if scale != 1:
+            width = round(picture.width * scale)
+            height = round(picture.height * scale)
+            picture = read_picture(BACKGROUND, resize=f"{width}x{height}!")
+        _pictures[scale] = picture
     return _pictures[scale]
 
 

@@ -3,10 +3,10 @@
 
   run_e2e.py --list | --list-groups
   run_e2e.py --make-wine-template DIR
-  run_e2e.py --target qt --program build/linux/jadwal --group keys
+  run_e2e.py --target qt --program build/linux/jadwal --group tab
   run_e2e.py --target wine --program build/windows-x86/jadwal.exe \\
-             --window-text build/windows-x86/tests/e2e/jadwal_window_text.exe \\
-             --wine-template DIR --group keys [--scenario 'shared access letters']
+      --window-text build/windows-x86/tests/e2e/jadwal_window_text.exe \\
+      --wine-template DIR --group letters [--scenario 'unique access letters']
 
 The fault-injected twin, jadwal_put_fails, is taken from next to the
 program. A failed scenario leaves a screenshot and the program's output in
@@ -55,8 +55,9 @@ def run_scenario(args, scenario):
     workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
     app = None
     try:
-        app = App(make_target(args), workdir, scenario.program,
-                  scenario.scale, scenario.reads_boxes)
+        app = App(make_target(args), workdir, scenario.scale,
+                  scenario.reads_boxes)
+        app.start(scenario.program)
         scenario.steps(app, app.target)
         return None
     except Exception as error:
@@ -64,6 +65,8 @@ def run_scenario(args, scenario):
             f"{args.target} {scenario.group} {scenario.name}"))
         if app is not None:
             app.desktop.save_screenshot(stem + ".png")
+            with open(stem + ".windows", "w") as out:
+                out.write(app.desktop.window_list())
             if os.path.exists(app.log_path):
                 shutil.copy(app.log_path, stem + ".log")
         if isinstance(error, AssertionError):

@@ -17,7 +17,7 @@ from desktop import Timeout, wait_for
 TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
 
 
-# Start ----------------------------------------------------------------------
+# Start -----------------------------------------------------------------------
 
 def start_state(app, target):
     title = app.desktop.title(app.window)
@@ -43,7 +43,7 @@ def typed_text_replaced(app, target):
     app.expect_result(TEXTS["cmdminggu"], "cmdminggu, pressed over typed text")
 
 
-# Buttons --------------------------------------------------------------------
+# Buttons ---------------------------------------------------------------------
 
 def buttons_by_mouse(app, target):
     # Mixed order, so that each text is seen to replace a different one.
@@ -184,7 +184,7 @@ def enter_presses_focused(app, target):
     app.wait_closed(box)
 
 
-# Focus ----------------------------------------------------------------------
+# Focus -----------------------------------------------------------------------
 
 def _walk_tab_cycle(app, key, order):
     """Moves through the cycle with key, telling each stop by Space. Each
@@ -231,7 +231,7 @@ def focus_kept_away_and_back(app, target):
     app.expect_focus("cmdjumat", "minimising and restoring")
 
 
-# The result box -------------------------------------------------------------
+# The result box --------------------------------------------------------------
 
 def long_paste(app, target):
     rng = random.Random(12)
@@ -262,7 +262,7 @@ def long_paste(app, target):
     app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long paste")
 
 
-# The exit question ------------------------------------------------------------
+# The exit question -----------------------------------------------------------
 
 def question_then_ok(app, target):
     app.click("cmdkamis")
@@ -298,10 +298,14 @@ def question_cancelled(app, target):
     for number, (way, dismiss) in enumerate(ways):
         try:
             box = app.question()
-        except AssertionError:
-            after = ways[number - 1][0] if number else "a click on cmdkeluar"
-            raise Fault(f"after the question was dismissed with {after} Space "
-                        f"did not ask again: the focus left cmdkeluar")
+        except Timeout:
+            after = (f"the question was dismissed with {ways[number - 1][0]}"
+                     if number else "a click on cmdkeluar")
+            if app.question_shown():
+                raise Fault(f"after {after} the question came up but did not "
+                            f"get the focus")
+            raise Fault(f"after {after} Space did not ask the question: the "
+                        f"focus left cmdkeluar")
         dismiss(box)
         app.wait_closed(box)
         check(app.running(), f"dismissing the question with {way} ended the "
@@ -316,7 +320,7 @@ def question_cancelled(app, target):
     check(code == 0, f"OK ended the program with exit code {code}")
 
 
-# Closing through the frame -------------------------------------------------------
+# Closing through the frame ---------------------------------------------------
 
 def _ends_without_question(app, how):
     def ended():
@@ -345,7 +349,7 @@ def window_manager_close(app, target):
     _ends_without_question(app, "the window manager's close")
 
 
-# A failing put ------------------------------------------------------------------
+# A failing put ---------------------------------------------------------------
 
 def failing_put(app, target):
     app.key("space")
@@ -359,7 +363,7 @@ def failing_put(app, target):
     check(code == 1, f"after the error report the exit code is {code}")
 
 
-# Looks --------------------------------------------------------------------------
+# Looks -----------------------------------------------------------------------
 
 def _painted_shot(app, scale=1):
     """A screenshot once the picture shows in the free corner at the bottom
@@ -465,7 +469,7 @@ def layout_at_one_and_a_half(app, target):
     app.wait_closed(box)
 
 
-# The table ------------------------------------------------------------------
+# The table -------------------------------------------------------------------
 
 Scenario = namedtuple("Scenario",
                       "group name steps differs program scale reads_boxes")

@@ -6,11 +6,10 @@ which starts the AT-SPI bus and registry on demand, and dbus-send to walk the
 tree.
 """
 
-import os
 import re
 import subprocess
 
-from desktop import spawn, stop, wait_for
+from desktop import spawn_announcing, stop, wait_for
 
 REGISTRY = ("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
 
@@ -20,24 +19,12 @@ class ScreenReader:
         """Starts the session bus; the program must be started after this
         with self.program_env."""
         self.env = dict(env)
-        read_end, write_end = os.pipe()
-        try:
-            self.bus = spawn(
-                ["dbus-daemon", "--session", "--nofork",
-                 f"--print-address={write_end}",
-                 f"--address=unix:dir={env['XDG_RUNTIME_DIR']}"],
-                self.env, pass_fds=[write_end], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            address = b""
-            while not address.endswith(b"\n"):
-                chunk = os.read(read_end, 256)
-                if not chunk:
-                    raise RuntimeError("dbus-daemon did not start")
-                address += chunk
-        finally:
-            os.close(read_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        self.bus, address = spawn_announcing(
+            lambda fd: ["dbus-daemon", "--session", "--nofork",
+                        f"--print-address={fd}",
+                        f"--address=unix:dir={env['XDG_RUNTIME_DIR']}"],
+            self.env)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.program_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.a11y_bus = None
 
