@@ -246,6 +246,23 @@ class Desktop:
                 values["Absolute upper-left Y"], values["Width"],
                 values["Height"])
 
+    def window_icons(self, window):
+        """The window's icons for its caption bar and task list, as
+        (width, height, [(r, g, b, alpha), ...]) from _NET_WM_ICON."""
+        out = self.run("xprop", "-id", str(window), "-notype", "32c",
+                       "_NET_WM_ICON", check=False)
+        numbers = [int(n) for n in
+                   out.partition("=")[2].replace(",", " ").split()]
+        icons = []
+        while len(numbers) >= 2:
+            width, height = numbers[0], numbers[1]
+            argb = numbers[2:2 + width * height]
+            numbers = numbers[2 + width * height:]
+            icons.append((width, height, [
+                (v >> 16 & 255, v >> 8 & 255, v & 255, v >> 24 & 255)
+                for v in argb]))
+        return icons
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the frame openbox draws."""
         out = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS",

@@ -6,6 +6,7 @@ from desktop import read_picture
 
 BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                           "..", "resources", "background.jpg")
+ICON = os.path.join(os.path.dirname(BACKGROUND), "jadwal.ico")
 BLUE = (0, 0, 255)
 # Two JPEG decoders (and a resampler) may differ by a few levels.
 TOLERANCE = 16
@@ -23,6 +24,25 @@ def background(scale=1):
             picture = read_picture(BACKGROUND, resize=f"{width}x{height}!")
         _pictures[scale] = picture
     return _pictures[scale]
+
+
+def icon_difference(icon, reference):
+    """The mean difference between an icon of any multiple of the
+    reference's size, averaged down to it, and the reference."""
+    width, height, pixels = icon
+    factor = width // reference.width
+    if factor < 1 or width != factor * reference.width or \
+            height != factor * reference.height:
+        return float("inf")
+    total = 0
+    for y in range(reference.height):
+        for x in range(reference.width):
+            block = [pixels[(y * factor + j) * width + x * factor + i]
+                     for j in range(factor) for i in range(factor)]
+            mean = [sum(p[c] for p in block) / len(block) for c in range(3)]
+            total += sum(abs(m - r) for m, r in zip(mean,
+                                                    reference.pixel(x, y)))
+    return total / (3 * reference.width * reference.height)
 
 
 def close(a, b, tolerance=TOLERANCE):

@@ -12,7 +12,7 @@ import looks
 from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
                  QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
                  describe)
-from desktop import Timeout, wait_for
+from desktop import Timeout, read_picture, wait_for
 
 TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
 
@@ -24,6 +24,13 @@ def start_state(app, target):
     check(title == CAPTION, f"the caption is {title!r}")
     size = app.client_size()
     check(size == CLIENT_SIZE, f"the client area is {size[0]} x {size[1]}")
+    # The caption bar's icon is the program's: Wine offers it enlarged.
+    icons = app.desktop.window_icons(app.window)
+    reference = read_picture(looks.ICON)
+    best = min((looks.icon_difference(i, reference) for i in icons),
+               default=float("inf"))
+    check(best < 12, f"none of the window's icons "
+                     f"{[(w, h) for w, h, _ in icons]} is the program's")
     # The very first key: Space presses the button that has the focus.
     app.expect_focus("cmdsenin", "the start")
 
@@ -69,7 +76,7 @@ def buttons_by_mouse(app, target):
 def unique_access_letters(app, target):
     """R, J and M each belong to one button. Alt+letter presses it from a
     button and from the result box; on Win32 a plain letter does too when a
-    button has the focus."""
+    button has the focus. Alt with a letter of no button does nothing."""
     presses = [("alt+r", "cmdrabu"), ("alt+j", "cmdjumat"),
                ("alt+m", "cmdminggu")]
     if target.plain_letters:
@@ -86,6 +93,10 @@ def unique_access_letters(app, target):
             app.read_result()
             app.press(key)
             app.expect_result(TEXTS[control], f"{key} in the result box")
+    # A letter that no button has: Alt+X in the result box types nothing.
+    before = app.read_result()
+    app.key("alt+x")
+    app.expect_result(before, "Alt+X in the result box")
 
 
 def _pressed(app):
