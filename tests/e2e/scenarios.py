@@ -195,6 +195,21 @@ def enter_presses_focused(app, target):
     app.wait_closed(box)
 
 
+def enter_and_esc_elsewhere(app, target):
+    """Enter and Esc in the result box, and Esc on a button, press
+    nothing."""
+    app.click("cmdjumat")
+    content = app.read_result()
+    for keys, where in ((["Return"], "the result box"),
+                        (["Escape"], "the result box"),
+                        (["shift+Tab", "Escape"], "cmdsabtu")):
+        app.key(*keys)
+        check(not app.question_shown(), f"{keys[-1]} on {where} asked the "
+                                        f"exit question")
+        app.expect_result(content, f"{keys[-1]} on {where}")
+    check(app.running(), "Esc ended the program")
+
+
 # Focus -----------------------------------------------------------------------
 
 def _walk_tab_cycle(app, key, order):
@@ -306,6 +321,11 @@ def question_cancelled(app, target):
         ("Alt+F4", lambda box: app.key("alt+F4")),
     ]
     app.click("cmdkeluar")
+    # Modal: while the question is up, a click on the window does nothing
+    # (the text of cmdsenin would show at the end).
+    box = app.question()
+    app.click("cmdsenin")
+    app.desktop.wait_active(box, "the question, after a click on the window")
     for number, (way, dismiss) in enumerate(ways):
         try:
             box = app.question()
@@ -508,6 +528,8 @@ SCENARIOS = [
              enter_presses_focused,
              differs="after an access letter the focus is on its button on "
                      "Win32, still where it was on Qt"),
+    scenario("enter", "Enter and Esc elsewhere press nothing",
+             enter_and_esc_elsewhere),
     scenario("tab", "the Tab cycle", tab_cycle),
     scenario("focus", "the Shift+Tab cycle", shift_tab_cycle),
     scenario("focus", "the focus kept when away and back",
