@@ -123,7 +123,7 @@ class WineTarget:
 class QtTarget:
     name = "qt"
     # Qt: only Alt+letter, and an access letter clicks without moving the
-    # focus; a shared one only moves the focus (see the keys scenario).
+    # focus; a shared one only moves the focus (see the letters scenarios).
     plain_letters = False
     letter_moves_focus = False
 
