@@ -354,6 +354,7 @@ def question_cancelled(app, target):
 # Closing through the frame ---------------------------------------------------
 
 def _ends_without_question(app, how):
+    """Waits for the end, watching that no question comes up meanwhile."""
     def ended():
         check(not app.question_shown(), f"{how} asked the exit question")
         return not app.running()
@@ -396,16 +397,23 @@ def failing_put(app, target):
 
 # Looks -----------------------------------------------------------------------
 
+def _screenshot_when(app, test, what):
+    """The first screenshot of the window that passes test."""
+    def shot():
+        image = app.screenshot()
+        return image if test(image) else None
+    return wait_for(shot, what)
+
+
 def _painted_shot(app, scale=1):
     """A screenshot once the picture shows in the free corner at the bottom
     left."""
     picture = looks.background(scale)
     corner = (0, round(300 * scale), round(14 * scale), round(30 * scale))
     place = (round(-8 * scale), 0)
-    return wait_for(
-        lambda: (lambda shot: shot if looks.picture_shows(
-            shot, picture, corner, place) > 0.9 else None)(app.screenshot()),
-        "the window to show its picture")
+    return _screenshot_when(
+        app, lambda shot: looks.picture_shows(shot, picture, corner, place)
+        > 0.9, "the window to show its picture")
 
 
 def _check_picture_placement(shot, picture, expected, boxes, slack=0):
@@ -432,9 +440,9 @@ def looks_at_start(app, target):
         check(share >= minimum, f"only {share:.0%} of {label}'s box shows the "
                                 f"picture: it is not transparent")
     reds = looks.count(shot, PLACES["LBLJADWAL"], looks.is_red)
-    check(reds >= 100, f"the heading has {reds} red pixels")
+    check(reds >= 100, f"the heading shows only {reds} red pixels")
     darks = looks.count(shot, PLACES["Label1"], looks.is_dark)
-    check(darks >= 20, f"the label has {darks} dark pixels")
+    check(darks >= 20, f"Label1 shows only {darks} dark pixels")
 
     inside = _inside(PLACES["txthasil"])
     check(looks.count(shot, inside, looks.is_red) == 0,
@@ -443,16 +451,16 @@ def looks_at_start(app, target):
     app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
     app.key("Tab")  # the focus off the box: no caret, no selection
     app.move_pointer_away()
-    shot = wait_for(lambda: (lambda s: s if looks.count(
-        s, inside, looks.is_red) >= 50 else None)(app.screenshot()),
+    shot = _screenshot_when(
+        app, lambda shot: looks.count(shot, inside, looks.is_red) >= 50,
         "red text in the result box")
 
     # Without the focus on either, the two "Jam ke 2" buttons look alike
     # (but for rounded corners, which show what lies behind).
     same = looks.same_share(shot, PLACES["cmdsenin2"], shot,
                             PLACES["cmdrabu2"], corner=3)
-    check(same == 1, f"the two Jam ke 2 buttons differ in "
-                        f"{1 - same:.0%} of their pixels")
+    check(same == 1, f"the two Jam ke 2 buttons differ in {1 - same:.0%} "
+                     f"of their pixels")
 
     before = shot
     app.desktop.run("wmctrl", "-i", "-r", str(app.window), "-b",
@@ -460,8 +468,9 @@ def looks_at_start(app, target):
     wait_for(lambda: app.client_size()[0] > 600, "the window to maximise")
     app.move_pointer_away()
     width, height = app.client_size()
-    shot = wait_for(lambda: (lambda s: s if s.width == width and s.pixel(
-        width - 1, height - 1) == looks.BLUE else None)(app.screenshot()),
+    shot = _screenshot_when(
+        app, lambda shot: shot.width == width and
+        shot.pixel(width - 1, height - 1) == looks.BLUE,
         "blue in the enlarged window")
     for box in ((492, 0, width - 492, height), (0, 375, width, height - 375)):
         wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
