@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/soak/soak_options.h"
 #include "timetable/timetable.h"
 #include "window/form1.h"
 #include "window/project.h"
@@ -49,13 +50,7 @@ using namespace jadwal;
 
 enum class Leak { none, widget, fd, memory };
 
-struct Options {
-  long presses = 100000;
-  long questionEvery = 1000;
-  long warmup = 2000;
-  Leak leak = Leak::none;
-  long leakEvery = 10;
-};
+using Options = soak::Options<Leak>;
 
 constexpr long widgetNoise = 0;
 constexpr long fdNoise = 2;
@@ -64,28 +59,9 @@ constexpr long long heapNoise = 1024 * 1024;
 constexpr long pressBatch = 20;
 
 Options parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view name = argv[i];
-    const char* value = argv[i + 1];
-    if (name == "--presses") {
-      options.presses = std::atol(value);
-    } else if (name == "--question-every") {
-      options.questionEvery = std::atol(value);
-    } else if (name == "--warmup") {
-      options.warmup = std::atol(value);
-    } else if (name == "--leak") {
-      const std::string_view kind = value;
-      options.leak = kind == "widget"   ? Leak::widget
-                     : kind == "fd"     ? Leak::fd
-                     : kind == "memory" ? Leak::memory
-                                        : Leak::none;
-    } else {
-      std::fprintf(stderr, "unknown option %s\n", argv[i]);
-      std::exit(2);
-    }
-  }
-  return options;
+  return soak::parseOptions<Leak>(
+      argc, argv,
+      {{"widget", Leak::widget}, {"fd", Leak::fd}, {"memory", Leak::memory}});
 }
 
 [[noreturn]] void finish(int code, const std::string& message) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/soak/soak_options.h"
 #include "tests/soak/win32/resource_count.h"
 #include "timetable/timetable.h"
 #include "window/form1.h"
@@ -34,13 +35,7 @@ using namespace jadwal;
 
 enum class Leak { none, gdi, user, icon, handle, memory };
 
-struct Options {
-  long presses = 100000;
-  long questionEvery = 1000;
-  long warmup = 2000;
-  Leak leak = Leak::none;
-  long leakEvery = 10;
-};
+using Options = soak::Options<Leak>;
 
 // Growth that is still noise: caches that fill once, heap slack. Wine's own
 // GDI objects grow by a few over a long run (seen here: about 7 around the
@@ -57,30 +52,12 @@ constexpr long long privateNoise = 1024 * 1024;
 constexpr long pressBatch = 20;
 
 Options parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view name = argv[i];
-    const char* value = argv[i + 1];
-    if (name == "--presses") {
-      options.presses = std::atol(value);
-    } else if (name == "--question-every") {
-      options.questionEvery = std::atol(value);
-    } else if (name == "--warmup") {
-      options.warmup = std::atol(value);
-    } else if (name == "--leak") {
-      const std::string_view kind = value;
-      options.leak = kind == "gdi"      ? Leak::gdi
-                     : kind == "user"   ? Leak::user
-                     : kind == "icon"   ? Leak::icon
-                     : kind == "handle" ? Leak::handle
-                     : kind == "memory" ? Leak::memory
-                                        : Leak::none;
-    } else {
-      std::fprintf(stderr, "unknown option %s\n", argv[i]);
-      std::exit(2);
-    }
-  }
-  return options;
+  return soak::parseOptions<Leak>(argc, argv,
+                                  {{"gdi", Leak::gdi},
+                                   {"user", Leak::user},
+                                   {"icon", Leak::icon},
+                                   {"handle", Leak::handle},
+                                   {"memory", Leak::memory}});
 }
 
 [[noreturn]] void finish(int code, const char* message) {
