@@ -451,7 +451,8 @@ class MainWindow final : public Form {
                                         : GetSysColor(COLOR_BTNTEXT));
       const PixelRect at = toPixels(label.rect, dpiNow_);
       RECT box{at.left, at.top, at.left + at.width, at.top + at.height};
-      const std::wstring text = wide(label.caption);
+      // A label takes no focus: its caption shows without the marks.
+      const std::wstring text = wide(shownText(label.caption));
       DrawTextW(
           dc, text.c_str(), static_cast<int>(text.size()), &box,
           DT_WORDBREAK | DT_NOPREFIX |
