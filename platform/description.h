@@ -44,16 +44,21 @@ enum class Picture { none, background };
 
 constexpr int noTabIndex = -1;
 
+// One control; a row states what differs from the defaults.
 struct ControlDescription {
-  std::string_view name;
-  ControlKind kind;
-  TwipRect rect;
-  std::u16string_view caption;  // '&' marks the access letter
-  Font font;
-  std::optional<Colour> textColour;  // nullopt: the toolkit's default
-  Alignment alignment;
-  int tabIndex;  // noTabIndex for controls that never take the focus
-  Picture picture;
+  ControlKind kind = ControlKind::label;
+  std::string_view name{};
+  TwipRect rect{};
+  std::u16string_view caption{};       // '&' marks the access letter
+  std::optional<Font> font{};          // nullopt: the window's
+  std::optional<Colour> textColour{};  // nullopt: the toolkit's default
+  Alignment alignment = Alignment::left;
+  int tabIndex = noTabIndex;  // noTabIndex: never takes the focus
+  Picture picture = Picture::none;
+  // For screen readers, where the caption alone does not say it; empty: the
+  // shown caption is the name, and there is no description.
+  std::u16string_view accessibleName{};
+  std::u16string_view accessibleDescription{};
 };
 
 struct WindowDescription {
@@ -62,8 +67,14 @@ struct WindowDescription {
   Colour background;
   Twips clientWidth;
   Twips clientHeight;
+  Font font;  // the controls' font, unless one names its own
   // Back to front: later controls are drawn over earlier ones.
   std::span<const ControlDescription> controls;
 };
+
+constexpr const Font& fontOf(const WindowDescription& window,
+                             const ControlDescription& control) {
+  return control.font ? *control.font : window.font;
+}
 
 }  // namespace jadwal::platform

@@ -8,72 +8,111 @@
 
 namespace jadwal::window {
 
-namespace detail {
+// The result box, the one control whose content the program changes.
+inline constexpr std::string_view resultBox = "txthasil";
 
-using platform::Alignment;
-using platform::ControlDescription;
-using platform::ControlKind;
-using platform::Font;
-using platform::noTabIndex;
-using platform::Picture;
+namespace detail {
 
 inline constexpr platform::Colour red = 0x000000FF;
 inline constexpr platform::Colour blue = 0x00FF0000;
 
-inline constexpr Font body{u"MS Sans Serif", 825, 700};
-inline constexpr Font heading{u"MS Sans Serif", 975, 700};
-
+// A day button shows its timetable entry's caption.
 constexpr std::u16string_view captionOf(std::string_view control) {
   return timetable::findEntry(control)->caption;
 }
 
-constexpr ControlDescription button(std::string_view name,
-                                    platform::TwipRect rect, int tabIndex,
-                                    std::u16string_view caption) {
-  return {name,         ControlKind::commandButton, rect, caption, body,
-          std::nullopt, Alignment::centre,          tabIndex, Picture::none};
-}
-
-constexpr ControlDescription dayButton(std::string_view name,
-                                       platform::TwipRect rect, int tabIndex) {
-  return button(name, rect, tabIndex, captionOf(name));
-}
-
 }  // namespace detail
-
-// The result box, the one control whose content the program changes.
-inline constexpr std::string_view resultBox = "txthasil";
 
 // Back to front: the picture, the labels, then the buttons and the result
 // box; each "Jam ke 2" button comes after its day's button, which it
-// overlaps by one pixel.
+// overlaps by one pixel. Every control has the window's font unless it names
+// its own.
 inline constexpr std::array<platform::ControlDescription, 14> form1Controls{{
-    {"Image1", detail::ControlKind::image, {-120, 0, 7500, 5625}, u"",
-     detail::body, std::nullopt, detail::Alignment::left, detail::noTabIndex,
-     detail::Picture::background},
-    {"LBLJADWAL", detail::ControlKind::label, {360, 240, 6015, 495},
-     u"JADWAL PERKULIAHAN KELAS 12.3A.31 SEMESTER 3", detail::heading,
-     detail::red, detail::Alignment::left, 0, detail::Picture::none},
-    {"Label1", detail::ControlKind::label, {240, 960, 1695, 375},
-     u"Silahkan Pilih Hari", detail::body, std::nullopt,
-     detail::Alignment::centre, 1, detail::Picture::none},
-    detail::dayButton("cmdsenin", {2160, 1080, 1095, 495}, 2),
-    detail::dayButton("cmdsenin2", {3240, 1200, 855, 375}, 10),
-    detail::dayButton("cmdselasa", {2160, 1680, 1095, 495}, 3),
-    detail::dayButton("cmdrabu", {2160, 2280, 1095, 495}, 4),
-    detail::dayButton("cmdrabu2", {3240, 2400, 855, 375}, 11),
-    detail::dayButton("cmdkamis", {4920, 1080, 1095, 495}, 5),
-    detail::dayButton("cmdjumat", {4920, 1680, 1095, 495}, 6),
-    detail::dayButton("cmdsabtu", {4920, 2280, 1095, 495}, 7),
-    detail::dayButton("cmdminggu", {4920, 2880, 1095, 375}, 12),
-    {std::string_view(resultBox), detail::ControlKind::textBox,
-     {240, 3360, 5775, 975}, u"", detail::body, detail::red,
-     detail::Alignment::left, 8, detail::Picture::none},
-    detail::button("cmdkeluar", {5280, 4560, 1095, 375}, 9, u"&KELUAR"),
+    {.kind = platform::ControlKind::image,
+     .name = "Image1",
+     .rect = {-120, 0, 7500, 5625},
+     .picture = platform::Picture::background},
+    {.kind = platform::ControlKind::label,
+     .name = "LBLJADWAL",
+     .rect = {360, 240, 6015, 495},
+     .caption = u"JADWAL PERKULIAHAN KELAS 12.3A.31 SEMESTER 3",
+     .font = platform::Font{u"MS Sans Serif", 975, 700},
+     .textColour = detail::red,
+     .tabIndex = 0},
+    {.kind = platform::ControlKind::label,
+     .name = "Label1",
+     .rect = {240, 960, 1695, 375},
+     .caption = u"Silahkan Pilih Hari",
+     .alignment = platform::Alignment::centre,
+     .tabIndex = 1},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdsenin",
+     .rect = {2160, 1080, 1095, 495},
+     .caption = detail::captionOf("cmdsenin"),
+     .tabIndex = 2},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdsenin2",
+     .rect = {3240, 1200, 855, 375},
+     .caption = detail::captionOf("cmdsenin2"),
+     .tabIndex = 10,
+     .accessibleDescription = u"SENIN, jam ke 2"},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdselasa",
+     .rect = {2160, 1680, 1095, 495},
+     .caption = detail::captionOf("cmdselasa"),
+     .tabIndex = 3},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdrabu",
+     .rect = {2160, 2280, 1095, 495},
+     .caption = detail::captionOf("cmdrabu"),
+     .tabIndex = 4},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdrabu2",
+     .rect = {3240, 2400, 855, 375},
+     .caption = detail::captionOf("cmdrabu2"),
+     .tabIndex = 11,
+     .accessibleDescription = u"RABU, jam ke 2"},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdkamis",
+     .rect = {4920, 1080, 1095, 495},
+     .caption = detail::captionOf("cmdkamis"),
+     .tabIndex = 5},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdjumat",
+     .rect = {4920, 1680, 1095, 495},
+     .caption = detail::captionOf("cmdjumat"),
+     .tabIndex = 6},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdsabtu",
+     .rect = {4920, 2280, 1095, 495},
+     .caption = detail::captionOf("cmdsabtu"),
+     .tabIndex = 7},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdminggu",
+     .rect = {4920, 2880, 1095, 375},
+     .caption = detail::captionOf("cmdminggu"),
+     .tabIndex = 12},
+    {.kind = platform::ControlKind::textBox,
+     .name = resultBox,
+     .rect = {240, 3360, 5775, 975},
+     .textColour = detail::red,
+     .tabIndex = 8,
+     .accessibleName = u"Hasil"},
+    {.kind = platform::ControlKind::commandButton,
+     .name = "cmdkeluar",
+     .rect = {5280, 4560, 1095, 375},
+     .caption = u"&KELUAR",
+     .tabIndex = 9},
 }};
 
 inline constexpr platform::WindowDescription Form1{
-    "Form1", u"Trinsevo Semester 3 kelas 12.3A.31  by Belgorin", detail::blue,
-    6555, 4995, form1Controls};
+    .name = "Form1",
+    .caption = u"Trinsevo Semester 3 kelas 12.3A.31  by Belgorin",
+    .background = detail::blue,
+    .clientWidth = 6555,
+    .clientHeight = 4995,
+    .font = {u"MS Sans Serif", 825, 700},
+    .controls = form1Controls,
+};
 
 }  // namespace jadwal::window

@@ -129,7 +129,8 @@ FormWindow::FormWindow(const Project& project) {
          toPixels(window.clientHeight, logicalDpi));
 
   // Later siblings are drawn over earlier ones, as the description lists them.
-  for (const ControlDescription& control : window.controls) addControl(control);
+  for (const ControlDescription& control : window.controls)
+    addControl(window, control);
 
   QWidget* previous = nullptr;
   for (const ControlDescription* control : tabCycle(window)) {
@@ -145,7 +146,8 @@ FormWindow::FormWindow(const Project& project) {
   for (const EventBinding& binding : project.bindings) bind(binding);
 }
 
-void FormWindow::addControl(const ControlDescription& control) {
+void FormWindow::addControl(const WindowDescription& window,
+                            const ControlDescription& control) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::image: {
@@ -189,7 +191,7 @@ void FormWindow::addControl(const ControlDescription& control) {
   }
   widget->setObjectName(toQString(control.name));
   widget->setGeometry(toQRect(control.rect));
-  widget->setFont(toQFont(control.font));
+  widget->setFont(toQFont(fontOf(window, control)));
 }
 
 void FormWindow::bind(const EventBinding& binding) {

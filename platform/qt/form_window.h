@@ -49,7 +49,8 @@ class FormWindow final : public QWidget, public Form {
     QPixmap pixmap;
   };
 
-  void addControl(const ControlDescription& control);
+  void addControl(const WindowDescription& window,
+                  const ControlDescription& control);
   void bind(const EventBinding& binding);
   void dispatch(const std::string& control, Handler handler);
 

@@ -51,3 +51,11 @@ void __throw_overflow_error(const char* what) { fail(what); }
 void __throw_underflow_error(const char* what) { fail(what); }
 
 }  // namespace std
+
+// Linked statically, libstdc++'s default terminate handler would bring its
+// demangler and printf along (some 80 KB) to print an exception's type on a
+// console that a GUI program has not got. Nothing here throws, so terminate
+// means a bug: end without the words.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx

@@ -134,9 +134,10 @@ TEST(Form1, FontsAndColours) {
   for (const auto& c : Form1.controls) {
     SCOPED_TRACE(c.name);
     if (c.kind == ControlKind::image) continue;
-    EXPECT_EQ(c.font.face, u"MS Sans Serif");
-    EXPECT_EQ(c.font.weight, 700);
-    EXPECT_EQ(c.font.centipoints, c.name == "LBLJADWAL" ? 975 : 825);
+    const platform::Font& font = platform::fontOf(Form1, c);
+    EXPECT_EQ(font.face, u"MS Sans Serif");
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(font.centipoints, c.name == "LBLJADWAL" ? 975 : 825);
     const bool red = c.name == "LBLJADWAL" || c.name == "txthasil";
     EXPECT_EQ(c.textColour.has_value(), red);
     if (red) {

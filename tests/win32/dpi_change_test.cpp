@@ -90,7 +90,9 @@ void expectLayout(HWND form, int dpi) {
           r.bottom - r.top != want.height)
         continue;
       ++found;
-      expect(child.fontHeight == -platform::fontPixelHeight(control.font, dpi),
+      expect(child.fontHeight ==
+                 -platform::fontPixelHeight(
+                     platform::fontOf(window::Form1, control), dpi),
              std::string(control.name) + "'s font height " +
                  std::to_string(child.fontHeight) + at(dpi));
     }

@@ -1,0 +1,141 @@
+// The form on Win32: the top-level window built from its description, with
+// standard BUTTON and EDIT children and the labels and picture drawn by the
+// window itself; it is also the Form that its event handlers are given.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/layout.h"
+#include "platform/runtime.h"
+#include "platform/win32/picture.h"
+#include "platform/win32/scoped.h"
+
+namespace jadwal::platform::win32 {
+
+// The DPI functions that came with Windows 10 1607, where the system has
+// them, with fallbacks for older systems.
+class DpiFunctions {
+ public:
+  DpiFunctions();
+
+  static int ofSystem();
+  int of(HWND window) const;
+  // The outer size of a window whose client area is `client` pixels.
+  SIZE windowSize(PixelSize client, int dpi) const;
+
+ private:
+  using ForWindow = UINT(WINAPI*)(HWND);
+  using Adjust = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  ForWindow forWindow_;
+  Adjust adjust_;
+};
+
+// The description's fonts, made for one DPI.
+class Fonts {
+ public:
+  Fonts() = default;
+  Fonts(const WindowDescription& window, int dpi);
+  HFONT find(const Font& font) const;
+
+ private:
+  struct Made {
+    Font font;
+    ScopedFont handle;
+  };
+  std::vector<Made> fonts_;
+};
+
+class EditBox final : public TextBox {
+ public:
+  EditBox(std::string_view name, HWND window) : name_(name), window_(window) {}
+  std::string_view name() const override { return name_; }
+  Status putText(std::u16string_view text) override;
+
+ private:
+  std::string_view name_;
+  HWND window_;
+};
+
+class FormWindow final : public Form {
+ public:
+  // Creates and shows the window, its controls and its first focus;
+  // handle() is null if the window could not be made.
+  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
+
+  HWND handle() const { return window_.get(); }
+
+  // Tab and Shift+Tab follow the description's tab order, which differs from
+  // the stacking order that IsDialogMessageW would follow.
+  bool handleTab(const MSG& message);
+
+  // Remembers the control with the focus, to give it back when the window is
+  // activated again, and shows the focused button as the one that Enter
+  // presses.
+  void noteFocus();
+
+  TextBox& textBox(std::string_view control) override;
+
+  int messageBox(std::u16string_view prompt, int flags,
+                 std::u16string_view title) override;
+
+  [[noreturn]] void end() override { ExitProcess(0); }
+  [[noreturn]] void raise(const RuntimeError& error) override;
+
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam);
+
+ private:
+  struct Control {
+    const ControlDescription* description;
+    HWND window;  // none for the labels and the picture, which the form draws
+  };
+
+  LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void deliver(const ControlDescription& control, Event event);
+
+  PixelSize clientAt(int dpi) const;
+
+  static bool isButton(const Control& control);
+
+  int idOf(const Control& control) const;
+
+  const Control* controlById(int id) const;
+
+  const Control* controlOf(HWND window) const;
+
+  HWND windowOf(const ControlDescription& description) const;
+
+  void createChildren();
+
+  void resizePicture();
+
+  void changeDpi(int dpi);
+
+  void paintBackground(HDC dc) const;
+
+  void paintLabels(HDC dc) const;
+
+  const WindowDescription& form_;
+  std::span<const EventBinding> bindings_;
+  HINSTANCE instance_;
+  DpiFunctions dpi_;
+  int dpiNow_ = referenceDpi;
+  // Declared before the window, so that they outlive it.
+  ScopedBrush background_;
+  ScopedBrush editBackground_;
+  Fonts fonts_;
+  ScaledPicture picture_;
+  const ControlDescription* image_ = nullptr;
+  std::vector<Control> controls_;
+  std::vector<EditBox> editBoxes_;
+  HWND focus_ = nullptr;
+  HWND defaultLook_ = nullptr;
+  ScopedWindow window_;
+};
+
+}  // namespace jadwal::platform::win32
