@@ -9,11 +9,12 @@ Starts its own Xvfb display with openbox. For each build it launches the
 program and its floor in turn (program, floor, program, floor ...) under
 bench/probe/xprobe.cpp, which times, as the X server sees it, the launch to
 the window's last repaint and each button release to the result box's
-repaint, and reads the process's memory and the CPU time it took to come up. The Windows programs run under one
-Wine prefix whose services a second, idle Wine process keeps up. The Linux
-start-up is also counted in instructions under callgrind (offscreen
-platform, ending after the first paint). Prints medians and the ratios
-program/floor against the targets.
+repaint, and reads the process's memory and the CPU time it took to come
+up. The Windows programs run under one Wine prefix, made as the tests make
+theirs (with Wine's fonts), whose services a second, idle Wine process keeps
+up. The Linux start-up is also counted in instructions under callgrind
+(offscreen platform, ending after the first paint). Prints medians and the
+ratios program/floor against the targets.
 """
 
 import argparse
@@ -24,15 +25,21 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-TITLE = "Trinsevo Semester 3 kelas 12.3A.31  by Belgorin"
-# Client coordinates at 96 dpi: the centres of SENIN and SELASA, and the
-# result box.
-CLICK_POINTS = ["180,88", "180,128"]
-RESULT_BOX = "16,224,385,65"
+# The harness is in the tests folder; no __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(ROOT / "tests"))
+from harness import wine  # noqa: E402
+from harness.desktop import Desktop  # noqa: E402
+from harness.expected import CAPTION, PLACES, centre  # noqa: E402
+
+SCREEN = (1280, 1024)
+# Client coordinates at 96 dpi: SENIN and SELASA, and the result box.
+CLICK_POINTS = ["%d,%d" % centre(name) for name in ("cmdsenin",
+                                                    "cmdselasa")]
+RESULT_BOX = ",".join(str(v) for v in PLACES["txthasil"])
 
 TARGETS = {
     "startup_ms": 1.05,
@@ -43,74 +50,30 @@ TARGETS = {
 WINDOWS_SIZE_LIMIT = 128 * 1024
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.02)
-    raise RuntimeError(f"timed out waiting for {what}")
-
-
-class Display:
-    """Xvfb with openbox, on a display number the server picks itself."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "1280x1024x24", "-nolisten", "tcp", "-dpi", "96"],
-            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.openbox = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
-            ["xprop", "-root"], env=self.env, capture_output=True,
-            text=True).stdout, 10, "openbox")
-
-    def close(self):
-        for process in (self.openbox, self.xvfb):
-            process.terminate()
-            process.wait()
-
-
 class Wine:
-    """A fresh prefix, with an idle process keeping the services up."""
+    """A prefix of its own, with an idle process keeping the services up."""
 
-    def __init__(self, display, idle_exe):
-        self.prefix = tempfile.mkdtemp(prefix="jadwal-bench-wine-")
-        self.env = dict(display.env, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="winemenubuilder.exe=d")
-        subprocess.run(["wineboot", "-i"], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=True)
+    def __init__(self, desktop, idle_exe):
+        self.folder = tempfile.mkdtemp(prefix="jadwal-bench-wine-")
+        template = os.path.join(self.folder, "template")
+        wine.make_template(template)
+        self.prefix = wine.Prefix(template, os.path.join(self.folder,
+                                                         "prefix"),
+                                  desktop.env)
+        self.env = self.prefix.env
         self.idle = subprocess.Popen(
-            [wine_loader(), str(idle_exe)], env=self.env,
+            [wine.loader(), str(idle_exe)], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):
         self.idle.kill()
         self.idle.wait()
-        subprocess.run(["wineserver", "-k"], env=self.env)
-        shutil.rmtree(self.prefix, ignore_errors=True)
-
-
-def wine_loader():
-    # Debian's /usr/bin/wine is a shell script in front of this loader.
-    loader = Path("/usr/lib/wine/wine")
-    return str(loader) if loader.exists() else "wine"
+        self.prefix.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def probe(xprobe, command, env, clicks):
-    arguments = [str(xprobe), "--title", TITLE, "--clicks", str(clicks),
+    arguments = [str(xprobe), "--title", CAPTION, "--clicks", str(clicks),
                  "--watch", RESULT_BOX]
     for point in CLICK_POINTS:
         arguments += ["--click", point]
@@ -252,13 +215,13 @@ def main():
         sys.exit(f"{xprobe} is missing: build the linux preset first")
     raw = {}
     lines = []
-    display = Display()
+    desktop = Desktop(SCREEN, dpi=96)
     try:
         if options.only in (None, "linux"):
             build = options.linux_build
             samples = measure_pair(
                 "linux", xprobe, [str(build / "jadwal")],
-                [str(build / "bench" / "jadwal_floor_qt")], display.env,
+                [str(build / "bench" / "jadwal_floor_qt")], desktop.env,
                 options.rounds, options.clicks)
             raw["linux"] = samples
             summary = summarise(samples)
@@ -283,16 +246,16 @@ def main():
                       ""]
         if options.only in (None, "windows"):
             build = options.windows_build
-            wine = Wine(display, build / "bench" / "jadwal_bench_wine_idle.exe")
+            prefix = Wine(desktop, build / "bench" / "jadwal_bench_wine_idle.exe")
             try:
                 samples = measure_pair(
                     "windows", xprobe,
-                    [wine_loader(), str(build / "jadwal.exe")],
-                    [wine_loader(),
+                    [wine.loader(), str(build / "jadwal.exe")],
+                    [wine.loader(),
                      str(build / "bench" / "jadwal_floor_win32.exe")],
-                    wine.env, options.rounds, options.clicks)
+                    prefix.env, options.rounds, options.clicks)
             finally:
-                wine.close()
+                prefix.close()
             raw["windows"] = samples
             summary = summarise(samples)
             lines += report("Windows build (Win32 under Wine 8, Xvfb + openbox)",
@@ -306,7 +269,7 @@ def main():
                       f"{floor_size:,} | {program_size / floor_size:.3f} | "
                       f"{verdict} (128 KiB = 131,072) |", ""]
     finally:
-        display.close()
+        desktop.close()
     if options.json:
         options.json.write_text(json.dumps(raw, indent=1))
     print("\n".join(lines))

@@ -20,14 +20,16 @@ import signal
 import sys
 import tempfile
 import traceback
+from pathlib import Path
 
-# No __pycache__ in the source tree.
+# The harness is in the tests folder; no __pycache__ in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
-from app import App  # noqa: E402
-from scenarios import GROUPS, SCENARIOS  # noqa: E402
-from targets import QtTarget, WineTarget, make_wine_template  # noqa: E402
+from e2e.scenarios import GROUPS, SCENARIOS  # noqa: E402
+from harness import wine  # noqa: E402
+from harness.app import App  # noqa: E402
+from harness.targets import QtTarget, WineTarget  # noqa: E402
 
 
 def programs_next_to(program):
@@ -37,11 +39,11 @@ def programs_next_to(program):
             "put_fails": os.path.join(folder, stem + "_put_fails" + extension)}
 
 
-def make_target(args):
+def make_target(args, scenario):
     programs = programs_next_to(args.program)
     if args.target == "wine":
         return WineTarget(programs, args.wine_template, args.window_text)
-    return QtTarget(programs)
+    return QtTarget(programs, reads_boxes=scenario.reads_boxes)
 
 
 def file_name(text):
@@ -55,8 +57,7 @@ def run_scenario(args, scenario):
     workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
     app = None
     try:
-        app = App(make_target(args), workdir, scenario.scale,
-                  scenario.reads_boxes)
+        app = App(make_target(args, scenario), workdir, scenario.scale)
         app.start(scenario.program)
         scenario.steps(app, app.target)
         return None
@@ -103,7 +104,7 @@ def main():
             print(f"{s.group:9} {s.name}{differs}")
         return 0
     if args.make_wine_template:
-        make_wine_template(args.make_wine_template)
+        wine.make_template(args.make_wine_template)
         return 0
     if not (args.target and args.program and (args.group or args.scenario)):
         parser.error("--target, --program and --group or --scenario needed")

@@ -1,18 +1,19 @@
 """The end-to-end scenarios: one table, run against both builds.
 
 Each scenario is one start of the program. Where the two toolkits rightly
-differ, the difference is a property of the target (targets.py) and the
-scenario says what it expects of each.
+differ, the difference is a property of the target (harness.targets) and
+the scenario says what it expects of each.
 """
 
 import random
 from collections import namedtuple
 
-import looks
-from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
-                 QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
-                 describe)
-from desktop import Timeout, read_picture, wait_for
+from harness import looks
+from harness.app import Fault, QuestionUp, check
+from harness.desktop import Timeout, read_picture, wait_for
+from harness.expected import (ACCESS, BUTTONS, CAPTION, CLIENT_SIZE, PLACES,
+                              QUESTION_PROMPT, QUESTION_TITLE, TAB_CYCLE,
+                              TEXTS, describe)
 
 TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
 
@@ -77,10 +78,11 @@ def unique_access_letters(app, target):
     """R, J and M each belong to one button. Alt+letter presses it from a
     button and from the result box; on Win32 a plain letter does too when a
     button has the focus. Alt with a letter of no button does nothing."""
-    presses = [("alt+r", "cmdrabu"), ("alt+j", "cmdjumat"),
-               ("alt+m", "cmdminggu")]
+    unique = [(letter.lower(), buttons[0])
+              for letter, buttons in ACCESS.items() if len(buttons) == 1]
+    presses = [("alt+" + letter, control) for letter, control in unique]
     if target.plain_letters:
-        presses += [("r", "cmdrabu"), ("j", "cmdjumat"), ("m", "cmdminggu")]
+        presses += unique
     for key, control in presses:
         # From a button: the result box's neighbour, cmdsabtu.
         app.click("txthasil")
@@ -125,8 +127,8 @@ def shared_access_letters(app, target):
     Qt's shared Alt+letter presses nothing: it moves the focus to the next
     of its buttons in turn, so repeated presses reach each of them.
     """
-    shared = {"s": ["cmdsenin", "cmdselasa", "cmdsabtu"],
-              "k": ["cmdkamis", "cmdkeluar"]}
+    shared = {letter.lower(): buttons
+              for letter, buttons in ACCESS.items() if len(buttons) > 1}
     if target.plain_letters:
         # The readbacks leave the focus in the result box; Shift+Tab counts
         # back from there to the button named.

@@ -18,7 +18,6 @@ and the command that replays it.
 
 import argparse
 import json
-import os
 import random
 import shlex
 import socket
@@ -28,28 +27,20 @@ import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from app import CAPTION, PLACES, QUESTION_TITLE, TEXTS  # noqa: E402
-from desktop import Desktop, Timeout, spawn, wait_for  # noqa: E402
-from targets import WINE_ENV, copy_wine_prefix, make_wine_template  # noqa: E402
+# The harness is in the tests folder; no __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from harness import wine  # noqa: E402
+from harness.app import App, Fault  # noqa: E402
+from harness.desktop import Timeout, wait_for  # noqa: E402
+from harness.expected import (ACCESS, BUTTONS, PLACES, STACK,  # noqa: E402
+                              TEXTS)
+from harness.targets import QtTarget, WineTarget  # noqa: E402
 
-BUTTONS = [name for name in PLACES if name.startswith("cmd")]
-DAYS = [name for name in BUTTONS if name != "cmdkeluar"]
-ACCESS = {"S": ["cmdsenin", "cmdselasa", "cmdsabtu"], "R": ["cmdrabu"],
-          "K": ["cmdkamis", "cmdkeluar"], "J": ["cmdjumat"],
-          "M": ["cmdminggu"]}
-# Front to back, as the window stacks them.
-STACK = ["cmdkeluar", "txthasil", "cmdminggu", "cmdsabtu", "cmdjumat",
-         "cmdkamis", "cmdrabu2", "cmdrabu", "cmdselasa", "cmdsenin2",
-         "cmdsenin", "Label1", "LBLJADWAL", "Image1"]
 # A click this close to a control's edge may land on either side of it.
 EDGE = 3
 SETTLE = 0.1  # seconds between readings that must agree
 STABLE = 3  # readings in a row
-
-
-class Failure(AssertionError):
-    pass
 
 
 def contains(rect, x, y, margin=0):
@@ -103,7 +94,7 @@ class WinePeek(Peek):
         self.process.stdin.flush()
         line = self.process.stdout.readline()
         if not line:
-            raise Failure("jadwal_peek.exe stopped answering")
+            raise Fault("jadwal_peek.exe stopped answering")
         return json.loads(line)
 
     def state(self):
@@ -129,77 +120,6 @@ def focused_control(rect):
     return ""
 
 
-class Program:
-    """jadwal started on its own desktop (the e2e harness's), with its main
-    window found and active."""
-
-    def __init__(self, target, program, peek, workdir, template):
-        self.desktop = Desktop()
-        self.process = None
-        self.prefix = None
-        self.peek_socket = None
-        try:
-            env = dict(self.desktop.env)
-            log = open(workdir / "program.log", "wb")
-            if target == "wine":
-                self.prefix = str(workdir / "prefix")
-                copy_wine_prefix(str(template), self.prefix)
-                env.update(WINEPREFIX=self.prefix, **WINE_ENV)
-                self.process = spawn(["wine", str(program)], env, stdout=log,
-                                     stderr=log)
-            else:
-                self.peek_socket, theirs = socket.socketpair()
-                env.update(QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1",
-                           LD_PRELOAD=str(peek),
-                           JADWAL_PEEK_FD=str(theirs.fileno()))
-                self.process = spawn([str(program)], env, stdout=log,
-                                     stderr=log, pass_fds=(theirs.fileno(),))
-                theirs.close()
-            log.close()
-            self.env = env
-            self.window = self.desktop.window_named(CAPTION)
-            self.desktop.wait_active(self.window, "the main window")
-        except BaseException:
-            self.close()
-            raise
-
-    def close(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        if self.prefix:
-            subprocess.run(["wineserver", "-k"], env=self.env, check=False,
-                           capture_output=True, timeout=60)
-        if self.peek_socket:
-            self.peek_socket.close()
-        self.desktop.close()
-
-    def running(self):
-        return self.process.poll() is None
-
-    def key(self, *keys):
-        self.desktop.key(*keys)
-
-    def type(self, text):
-        self.desktop.type(text)
-
-    def click(self, control):
-        left, top, width, height = PLACES[control]
-        self.desktop.click(self.window, left + width // 2, top + height // 2)
-
-    def client_size(self):
-        return self.desktop.geometry(self.window)[2:]
-
-    def box(self):
-        window = self.desktop.window_named(QUESTION_TITLE, 10.0)
-        self.desktop.wait_active(window, "the question")
-        return window
-
-    def box_gone(self, window):
-        wait_for(lambda: not self.desktop.is_viewable(window),
-                 "the question to close")
-
-
 class QtPeek(Peek):
     def __init__(self, sock):
         self.socket = sock
@@ -209,7 +129,7 @@ class QtPeek(Peek):
         self.socket.sendall(request)
         line = self.reader.readline()
         if not line:
-            raise Failure("the program stopped answering the peek")
+            raise Fault("the program stopped answering the peek")
         return json.loads(line)
 
     def state(self):
@@ -217,6 +137,36 @@ class QtPeek(Peek):
 
     def clipboard(self):
         return self.ask(b"c")["clipboard"]
+
+    def close(self):
+        self.reader.close()
+        self.socket.close()
+
+
+def start(options, workdir, template):
+    """The program on its own desktop, and a peek into it."""
+    programs = {"jadwal": str(options.program)}
+    if options.target == "wine":
+        app = App(WineTarget(programs, template), workdir)
+        try:
+            app.start()
+            return app, WinePeek(str(options.peek), app.target.env)
+        except BaseException:
+            app.close()
+            raise
+    app = App(QtTarget(programs), workdir)
+    ours, theirs = socket.socketpair()
+    try:
+        app.start(extra_env={"LD_PRELOAD": str(options.peek),
+                             "JADWAL_PEEK_FD": str(theirs.fileno())},
+                  pass_fds=(theirs.fileno(),))
+        return app, QtPeek(ours)
+    except BaseException:
+        ours.close()
+        app.close()
+        raise
+    finally:
+        theirs.close()
 
 
 class Run:
@@ -229,7 +179,7 @@ class Run:
 
     def state(self):
         if not self.app.running():
-            raise Failure("the program ended")
+            raise Fault("the program ended")
         return self.peek.state()
 
     def settled(self, timeout=10.0):
@@ -307,11 +257,14 @@ class Run:
         left, top, w, h = PLACES["txthasil"]
         return left + w // 2 < width and top + h // 2 < height
 
+    def random_text(self, alphabet, longest):
+        length = self.rng.randint(1, longest)
+        return "".join(self.rng.choice(alphabet) for _ in range(length))
+
     def type_text(self, before):
         if not self.result_box_shown():
             return self.resize(before)
-        text = "".join(self.rng.choice("abcdefghijklmnopqrstuvwxyz 0123456789")
-                       for _ in range(self.rng.randint(1, 12)))
+        text = self.random_text("abcdefghijklmnopqrstuvwxyz 0123456789", 12)
         self.log.append(f"type {text!r} into the result box")
         self.app.click("txthasil")
         self.app.type(text)
@@ -320,8 +273,7 @@ class Run:
     def paste_text(self, before):
         if not self.result_box_shown():
             return self.resize(before)
-        text = "".join(self.rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ:->.,'")
-                       for _ in range(self.rng.randint(1, 40)))
+        text = self.random_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ:->.,'", 40)
         self.log.append(f"paste {text!r} into the result box")
         self.app.desktop.set_clipboard(text)
         # Wine takes the X clipboard over a little later: paste once the
@@ -371,16 +323,16 @@ class Run:
     def answer_question(self):
         how = self.rng.choice(["Escape", "Cancel"])
         self.log.append(f"answer the question with {how}")
-        box = self.app.box()
+        box = self.app.question()
         if how == "Escape":
             self.app.key("Escape")
         else:
             self.app.key("Tab", "space")  # OK has the focus, Cancel is next
-        self.app.box_gone(box)
-        self.app.desktop.wait_active(self.app.window)
+        self.app.wait_closed(box)
 
-    def step(self, action):
-        before = self.settled()
+    def step(self, action, before):
+        """One action from the settled state before; the settled state
+        after it."""
         expectation = action(self, before)
         if expectation.surely and expectation.surely != "cmdkeluar":
             wanted = TEXTS[expectation.surely]
@@ -389,48 +341,46 @@ class Run:
                          f"the result box to show {expectation.surely}'s "
                          f"text", 5.0)
             except Timeout:
-                raise Failure(f"{expectation.surely} was pressed but the "
-                              f"result box holds {self.state()['result']!r}")
+                raise Fault(f"{expectation.surely} was pressed but the "
+                            f"result box holds {self.state()['result']!r}")
         if expectation.surely == "cmdkeluar":
             try:
                 wait_for(lambda: self.state()["question"],
                          "the exit question", 5.0)
             except Timeout:
-                raise Failure("cmdkeluar was pressed but no question came")
+                raise Fault("cmdkeluar was pressed but no question came")
         after = self.settled()
         if after["question"]:
             if "cmdkeluar" not in expectation.presses:
-                raise Failure("a question showed without cmdkeluar: "
-                              f"{after['boxes']}")
+                raise Fault("a question showed without cmdkeluar: "
+                            f"{after['boxes']}")
             self.answer_question()
             after = self.settled()
             if after["question"]:
-                raise Failure("the question stayed after it was answered")
+                raise Fault("the question stayed after it was answered")
             if after["result"] != before["result"]:
-                raise Failure("answering the question changed the result "
-                              f"box to {after['result']!r}")
-            return
+                raise Fault("answering the question changed the result "
+                            f"box to {after['result']!r}")
+            return after
         if after["boxes"]:
-            raise Failure(f"an unexpected window showed: {after['boxes']}")
+            raise Fault(f"an unexpected window showed: {after['boxes']}")
         result = after["result"]
         if expectation.surely:
             if result != TEXTS[expectation.surely]:
-                raise Failure(f"after {expectation.surely} the result box "
-                              f"holds {result!r}")
-            return
-        if expectation.typed is not None:
+                raise Fault(f"after {expectation.surely} the result box "
+                            f"holds {result!r}")
+        elif expectation.typed is not None:
             if expectation.typed not in result:
-                raise Failure(f"the result box {result!r} lacks the typed "
-                              f"{expectation.typed!r}")
-            return
-        if expectation.any_edit:
-            return
-        allowed = {before["result"]} | {TEXTS[name] for name in
-                                         expectation.presses
-                                         if name in TEXTS}
-        if result not in allowed:
-            raise Failure(f"the result box changed to {result!r}, which no "
-                          f"button this step may have pressed shows")
+                raise Fault(f"the result box {result!r} lacks the typed "
+                            f"{expectation.typed!r}")
+        elif not expectation.any_edit:
+            allowed = {before["result"]} | {TEXTS[name] for name in
+                                             expectation.presses
+                                             if name in TEXTS}
+            if result not in allowed:
+                raise Fault(f"the result box changed to {result!r}, which "
+                            f"no button this step may have pressed shows")
+        return after
 
 
 def replay_command(options):
@@ -464,19 +414,16 @@ def main():
     template = None
     if options.target == "wine":
         template = options.template or workdir / "template"
-        make_wine_template(str(template))
-    app = Program(options.target, options.program, options.peek, workdir,
-                  template)
-    peek = None
+        wine.make_template(template)
+    app, peek = start(options, workdir, template)
     try:
-        peek = (WinePeek(str(options.peek), app.env)
-                if options.target == "wine" else QtPeek(app.peek_socket))
         run = Run(app, peek, rng, log)
         actions, weights = zip(*Run.ACTIONS)
-        for number in range(options.steps):
+        state = run.settled()
+        for _ in range(options.steps):
             action = rng.choices(actions, weights)[0]
-            run.step(action)
-    except (Failure, Timeout) as failure:
+            state = run.step(action, state)
+    except (Fault, Timeout) as failure:
         print(f"FAIL at step {len(log)}: {failure}")
         print("steps:\n  " + "\n  ".join(log))
         print(f"seed {options.seed}; replay with:\n  {replay_command(options)}")
@@ -484,8 +431,7 @@ def main():
         print(f"screenshot: {workdir / 'failure.png'}")
         return 1
     finally:
-        if peek:
-            peek.close()
+        peek.close()
         app.close()
     print(f"{options.steps} steps, every invariant held (seed {options.seed})")
     return 0

@@ -11,15 +11,16 @@ that each leak one kind of object on purpose; each must be caught.
 """
 
 import argparse
-import os
 import shutil
 import subprocess
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from desktop import Desktop  # noqa: E402
-from targets import WINE_ENV, copy_wine_prefix, make_wine_template  # noqa: E402
+# The harness is in the tests folder; no __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from harness import wine  # noqa: E402
+from harness.desktop import Desktop  # noqa: E402
 
 CLEAN, GROWN = 0, 3
 # The kind each deliberate leak must show up as: a leaked window and a
@@ -28,9 +29,8 @@ LEAK_KINDS = {"gdi": "gdi", "user": "user", "icon": "user",
               "handle": "handle", "memory": "memory"}
 
 
-def run_soak(desktop, program, prefix, arguments, timeout):
-    env = dict(desktop.env, WINEPREFIX=prefix, **WINE_ENV)
-    result = subprocess.run(["wine", program] + arguments, env=env,
+def run_soak(prefix, program, arguments, timeout):
+    result = subprocess.run(["wine", program] + arguments, env=prefix.env,
                             capture_output=True, text=True, timeout=timeout)
     print(f"$ jadwal_soak.exe {' '.join(arguments)}\n{result.stdout}",
           end="", flush=True)
@@ -48,19 +48,20 @@ def main():
     mode.add_argument("--leak-controls", action="store_true")
     options = parser.parse_args()
 
-    make_wine_template(options.template)
+    wine.make_template(options.template)
     if options.template_only:
         return 0
     workdir = Path(options.workdir)
     shutil.rmtree(workdir, ignore_errors=True)
     workdir.mkdir(parents=True)
-    prefix = str(workdir / "prefix")
-    copy_wine_prefix(options.template, prefix)
     desktop = Desktop()
+    prefix = None
     failures = []
     try:
+        prefix = wine.Prefix(options.template, workdir / "prefix",
+                             desktop.env)
         if options.soak:
-            code, out = run_soak(desktop, options.program, prefix,
+            code, out = run_soak(prefix, options.program,
                                  ["--presses", "100000"], timeout=600)
             if code != CLEAN:
                 failures.append(f"the soak ended with {code}: "
@@ -68,7 +69,7 @@ def main():
         else:
             for kind, shows_as in LEAK_KINDS.items():
                 code, out = run_soak(
-                    desktop, options.program, prefix,
+                    prefix, options.program,
                     ["--presses", "3000", "--warmup", "200",
                      "--question-every", "500", "--leak", kind], timeout=300)
                 grown = next((line.split(":", 1)[1].split() for line in
@@ -78,9 +79,8 @@ def main():
                     failures.append(f"a deliberate {kind} leak went unnoticed "
                                     f"(exit {code}, grown {grown})")
     finally:
-        env = dict(desktop.env, WINEPREFIX=prefix)
-        subprocess.run(["wineserver", "-k"], env=env, check=False,
-                       capture_output=True, timeout=60)
+        if prefix:
+            prefix.close()
         desktop.close()
         shutil.rmtree(workdir, ignore_errors=True)
     for failure in failures:

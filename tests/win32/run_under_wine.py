@@ -3,37 +3,23 @@
 
     run_under_wine.py --prefix DIR program.exe
 
-The prefix is made on first use and kept; the program's exit code is this
-script's.
+The prefix (the one the other Wine runs copy, with its fonts) is made on
+first use and kept; the program's exit code is this script's.
 """
 
 import argparse
-import os
 import subprocess
 import sys
+from pathlib import Path
 
-WINE_ENV = {
-    "WINEDEBUG": "-all",
-    # No Mono or Gecko: nothing here needs them, and their installers ask.
-    "WINEDLLOVERRIDES": "mscoree,mshtml=",
-}
+# The harness is in the tests folder; no __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from harness import wine  # noqa: E402
+from harness.desktop import Desktop  # noqa: E402
 
-
-def start_display():
-    """Xvfb on the first free display, which it names itself."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "2048x1536x24",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        number = announced.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number
+# Room for the window at the highest dpi the programs try.
+SCREEN = (2048, 1536)
 
 
 def main():
@@ -42,19 +28,17 @@ def main():
     parser.add_argument("program")
     args = parser.parse_args()
 
-    server, display = start_display()
-    env = dict(os.environ, DISPLAY=display, WINEPREFIX=args.prefix, **WINE_ENV)
+    wine.make_template(args.prefix)
+    desktop = Desktop(SCREEN, window_manager=False)
+    prefix = None
     try:
-        if not os.path.exists(os.path.join(args.prefix, "system.reg")):
-            subprocess.run(["wineboot", "--init"], env=env, check=True,
-                           capture_output=True, timeout=240)
-            subprocess.run(["wineserver", "-w"], env=env, timeout=240)
-        result = subprocess.run(["wine", args.program], env=env, timeout=120)
-        return result.returncode
+        prefix = wine.Prefix(args.prefix, None, desktop.env, keep=True)
+        return subprocess.run(["wine", args.program], env=prefix.env,
+                              timeout=120).returncode
     finally:
-        subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
-        server.kill()
-        server.wait()
+        if prefix:
+            prefix.close()
+        desktop.close()
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 import os
 
-from desktop import read_picture
+from harness.desktop import read_picture
 
 BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                           "..", "resources", "background.jpg")

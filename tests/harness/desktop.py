@@ -1,7 +1,16 @@
 """A private X desktop (Xvfb and openbox) and the ways a person acts on it.
 
-Every helper that waits polls for a condition until a deadline; none sleeps
-for a fixed time to let something happen.
+    desktop = Desktop()              # Xvfb on a free display, openbox on it
+    try:
+        spawn(["xterm"], desktop.env)  # desktop.env: DISPLAY, a private HOME
+        window = desktop.window_named("xterm")
+        desktop.click(window, 10, 10)
+    finally:
+        desktop.close()
+
+Every helper that waits polls for a condition until a deadline (wait_for);
+none sleeps for a fixed time to let something happen. SessionBus starts a
+private D-Bus session bus on a desktop's environment.
 """
 
 import ctypes
@@ -117,11 +126,28 @@ def read_picture(path, resize=None):
         capture_output=True).stdout)
 
 
-class Desktop:
-    """Xvfb on a free display with openbox, torn down by close()."""
+class SessionBus:
+    """A private D-Bus session bus; env is the given environment with the
+    bus's address in it."""
 
-    def __init__(self):
-        self.home = tempfile.mkdtemp(prefix="jadwal-e2e-")
+    def __init__(self, env):
+        self.process, address = spawn_announcing(
+            lambda fd: ["dbus-daemon", "--session", "--nofork",
+                        f"--print-address={fd}",
+                        f"--address=unix:dir={env['XDG_RUNTIME_DIR']}"], env)
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=address)
+
+    def close(self):
+        stop(self.process)
+
+
+class Desktop:
+    """Xvfb on a free display, with openbox unless window_manager is False,
+    torn down by close(). dpi, if given, is the resolution the server
+    reports."""
+
+    def __init__(self, screen=SCREEN, dpi=None, window_manager=True):
+        self.home = tempfile.mkdtemp(prefix="jadwal-desktop-")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
@@ -136,13 +162,17 @@ class Desktop:
         try:
             # -noreset: a server resets when its last client leaves, and one
             # that is resetting drops or refuses the next ones.
+            resolution = ["-dpi", str(dpi)] if dpi else []
             self.xvfb, number = spawn_announcing(
                 lambda fd: ["Xvfb", "-displayfd", str(fd), "-noreset",
                             "-nolisten", "tcp", "-screen", "0",
-                            f"{SCREEN[0]}x{SCREEN[1]}x24"], self.env)
+                            f"{screen[0]}x{screen[1]}x24", *resolution],
+                self.env)
             self.env["DISPLAY"] = ":" + number
             self.wm_log = os.path.join(self.home, "openbox.log")
-            wait_for(self._window_manager, "openbox to manage the screen", 30)
+            if window_manager:
+                wait_for(self._window_manager, "openbox to manage the screen",
+                         30)
         except BaseException:
             self.close()
             raise

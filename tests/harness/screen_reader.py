@@ -9,7 +9,7 @@ tree.
 import re
 import subprocess
 
-from desktop import spawn_announcing, stop, wait_for
+from harness.desktop import SessionBus, wait_for
 
 REGISTRY = ("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
 
@@ -18,19 +18,14 @@ class ScreenReader:
     def __init__(self, env):
         """Starts the session bus; the program must be started after this
         with self.program_env."""
-        self.env = dict(env)
-        self.bus, address = spawn_announcing(
-            lambda fd: ["dbus-daemon", "--session", "--nofork",
-                        f"--print-address={fd}",
-                        f"--address=unix:dir={env['XDG_RUNTIME_DIR']}"],
-            self.env)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.bus = SessionBus(env)
+        self.env = self.bus.env
         self.program_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.a11y_bus = None
 
     def close(self):
         # The AT-SPI bus and registry end with the session bus.
-        stop(self.bus)
+        self.bus.close()
 
     def _send(self, bus, dest, path, method, *args):
         result = subprocess.run(

@@ -1,51 +1,24 @@
-"""One run of jadwal on a private desktop, driven as a person would."""
+"""One run of jadwal on a private desktop, driven as a person would.
+
+    app = App(QtTarget({"jadwal": "build/linux/jadwal"}), workdir)
+    try:
+        app.start()                  # waits for the main window, active
+        app.click("cmdsenin")        # controls by name (expected.PLACES)
+        app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
+    finally:
+        app.close()                  # the program, the target, the desktop
+
+The target (harness.targets) is the build: WineTarget or QtTarget. A check
+that fails raises Fault, which names what was seen.
+"""
 
 import os
 import subprocess
 
-import looks
-from desktop import Desktop, Timeout, wait_for
-
-CAPTION = "Trinsevo Semester 3 kelas 12.3A.31  by Belgorin"
-QUESTION_TITLE = "informasi"
-QUESTION_PROMPT = "Anda yakin akan keluar ? "
-
-TEXTS = {
-    "cmdsenin": "10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201",
-    "cmdsenin2": "13:45-16:00 > STATISTIKA DESKRIPTIF  > FKB > R-201",
-    "cmdselasa": "07:45-10:00 > TEKNIK PEMROGRAMAN > GEV > R-201",
-    "cmdrabu": "10:00-12:15 > SISTEM OPERASI  > LPW > R-201",
-    "cmdrabu2": "13:00-15:15 > INTERAKSI MANUSIA KOMPUTER > MDF > R-201",
-    "cmdkamis": "12:15-15:15 > PEMROGRAMAN VISUAL I > BZK > R-306",
-    "cmdjumat":
-        "Hari JUM'AT gak ada jam kuliah, Silahkan Istirahat di rumah..",
-    "cmdsabtu": "Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah..",
-    "cmdminggu": "TERSERAH Anda mau ke mana,,,namanya juga hari Libur ",
-}
-
-# Client-area pixels at 96 dpi (twips / 15): left, top, width, height.
-PLACES = {
-    "LBLJADWAL": (24, 16, 401, 33),
-    "Label1": (16, 64, 113, 25),
-    "cmdsenin": (144, 72, 73, 33),
-    "cmdsenin2": (216, 80, 57, 25),
-    "cmdselasa": (144, 112, 73, 33),
-    "cmdrabu": (144, 152, 73, 33),
-    "cmdrabu2": (216, 160, 57, 25),
-    "cmdkamis": (328, 72, 73, 33),
-    "cmdjumat": (328, 112, 73, 33),
-    "cmdsabtu": (328, 152, 73, 33),
-    "cmdminggu": (328, 192, 73, 25),
-    "txthasil": (16, 224, 385, 65),
-    "cmdkeluar": (352, 304, 73, 25),
-    "Image1": (-8, 0, 500, 375),
-}
-CLIENT_SIZE = (437, 333)
-BUTTONS = [name for name in PLACES if name.startswith("cmd")]
-
-TAB_CYCLE = ["cmdsenin", "cmdselasa", "cmdrabu", "cmdkamis", "cmdjumat",
-             "cmdsabtu", "txthasil", "cmdkeluar", "cmdsenin2", "cmdrabu2",
-             "cmdminggu"]
+from harness import looks
+from harness.desktop import Desktop, Timeout, wait_for
+from harness.expected import (CAPTION, PLACES, QUESTION_TITLE, TEXTS,
+                              describe)
 
 
 class Fault(AssertionError):
@@ -61,22 +34,13 @@ def check(condition, message):
         raise Fault(message)
 
 
-def describe(text):
-    """A result box content, named after the button whose text it is."""
-    for control, entry in TEXTS.items():
-        if text == entry:
-            return f"the text of {control}"
-    if len(text) > 80:
-        return f"{len(text)} characters starting {text[:40]!r}"
-    return repr(text)
-
-
 class App:
     """The program started on its own desktop, with its main window found."""
 
-    def __init__(self, target, workdir, scale=1, reads_boxes=False):
+    def __init__(self, target, workdir, scale=1):
         """A private desktop made ready for the target; start() starts the
-        program on it."""
+        program on it. workdir keeps the program's output (program.log)
+        and, under Wine, the run's prefix."""
         self.target = target
         self.scale = scale
         self.process = None
@@ -85,14 +49,18 @@ class App:
         self.log_path = os.path.join(workdir, "program.log")
         self.desktop = Desktop()
         try:
-            target.prepare(self.desktop, workdir, scale, reads_boxes)
+            target.prepare(self.desktop, workdir, scale)
         except BaseException:
             self.close()
             raise
 
-    def start(self, program="jadwal"):
+    def start(self, program="jadwal", extra_env=None, pass_fds=()):
+        """Starts the program (a name in the target's programs), with more
+        environment and descriptors if given, and waits for its main window
+        to be active."""
         with open(self.log_path, "wb") as log:
-            self.process = self.target.launch(program, log)
+            self.process = self.target.launch(program, log, extra_env,
+                                              pass_fds)
         self.window = wait_for(self._main_window, "the main window", 30)
         self.desktop.wait_active(self.window, "the main window")
 

@@ -1,0 +1,110 @@
+"""The two builds a test runs: the Windows program under Wine and the native
+Qt program. Only what really differs between them lives here; App starts
+either the same way:
+
+    target.prepare(desktop, workdir, scale)   # a Wine prefix, Qt's settings
+    process = target.launch("jadwal", log)    # programs: name -> file
+    target.box_texts("informasi")             # if made to read boxes
+    target.close()
+
+Neither toolkit copies a message box's text with Ctrl+C: a Wine box is read
+by jadwal_window_text.exe inside the same Wine session, a Qt one over AT-SPI
+as a screen reader does.
+"""
+
+import os
+
+from harness import wine
+from harness.desktop import spawn
+from harness.screen_reader import ScreenReader
+
+
+class WineTarget:
+    name = "wine"
+    # Win32's dialog keys: a plain letter presses a button too (when a
+    # button has the focus), and the pressed button takes the focus.
+    plain_letters = True
+    letter_moves_focus = True
+
+    def __init__(self, programs, template, window_text=None):
+        """programs: name -> .exe; template: the prefix to copy;
+        window_text: jadwal_window_text.exe, to read boxes."""
+        self.programs = programs
+        self.template = template
+        self.window_text = window_text
+        self.prefix = None
+        self.env = None
+
+    def prepare(self, desktop, workdir, scale=1):
+        """A private copy of the template prefix under workdir; at another
+        scale, the prefix's dpi (LogPixels) to match."""
+        self.prefix = wine.Prefix(self.template,
+                                  os.path.join(workdir, "prefix"),
+                                  desktop.env)
+        self.env = self.prefix.env
+        if scale != 1:
+            result = self.prefix.run(
+                "wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                "LogPixels", "/t", "REG_DWORD", "/d", str(round(96 * scale)),
+                "/f")
+            if result.returncode != 0:
+                raise RuntimeError(f"setting the dpi failed: {result.stderr}")
+
+    def launch(self, program, log, extra_env=None, pass_fds=()):
+        return spawn(["wine", self.programs[program]],
+                     dict(self.env, **(extra_env or {})), stdout=log,
+                     stderr=log, pass_fds=pass_fds)
+
+    def box_texts(self, title):
+        """The texts of the box's controls, read from inside Wine."""
+        result = self.prefix.run("wine", self.window_text, title)
+        if result.returncode != 0:
+            return None
+        lines = result.stdout.decode("utf-8", errors="replace").splitlines()
+        return [line.partition("\t")[2] for line in lines]
+
+    def close(self):
+        if self.prefix:
+            self.prefix.close()
+
+
+class QtTarget:
+    name = "qt"
+    # Qt: only Alt+letter, and an access letter clicks without moving the
+    # focus; a shared one only moves the focus (see the letters scenarios).
+    plain_letters = False
+    letter_moves_focus = False
+
+    def __init__(self, programs, reads_boxes=False):
+        """programs: name -> file; reads_boxes: the program runs with its
+        accessibility bus on, for box_texts."""
+        self.programs = programs
+        self.reads_boxes = reads_boxes
+        self.reader = None
+        self.env = None
+
+    def prepare(self, desktop, workdir, scale=1):
+        """The X platform, at another scale QT_SCALE_FACTOR; a session bus
+        for the screen reader, or no accessibility bus at all."""
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        if self.reads_boxes:
+            self.reader = ScreenReader(env)
+            env = self.reader.program_env
+        else:
+            env["NO_AT_BRIDGE"] = "1"
+        self.env = env
+
+    def launch(self, program, log, extra_env=None, pass_fds=()):
+        return spawn([self.programs[program]],
+                     dict(self.env, **(extra_env or {})), stdout=log,
+                     stderr=log, pass_fds=pass_fds)
+
+    def box_texts(self, title):
+        """The texts in the box, as a screen reader reads them."""
+        return [name for _, name in self.reader.texts(title)]
+
+    def close(self):
+        if self.reader:
+            self.reader.close()
