@@ -1,5 +1,6 @@
 #include "platform/win32/form_window.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/report.h"
@@ -87,11 +88,12 @@ Status EditBox::putText(std::u16string_view text) {
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
                        ATOM windowClass)
     : form_(project.startupForm),
-      bindings_(project.bindings),
+      clicks_(project),
       instance_(instance),
       background_(CreateSolidBrush(form_.background)),
       editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
       picture_(instance, JADWAL_IDR_BACKGROUND) {
+  if (clicks_.error()) raise(*clicks_.error());
   for (const ControlDescription& control : form_.controls) {
     controls_.push_back({&control, nullptr});
     if (control.kind == ControlKind::image &&
@@ -158,9 +160,7 @@ void FormWindow::noteFocus() {
 }
 
 TextBox& FormWindow::textBox(std::string_view control) {
-  for (EditBox& box : editBoxes_)
-    if (box.name() == control) return box;
-  raise({control, "there is no text box of that name"});
+  return textBoxes_.find(control, *this);
 }
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
@@ -194,9 +194,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam) {
-        if (const Control* control = controlById(LOWORD(wParam));
-            control && isButton(*control))
-          deliver(*control->description, Event::click);
+        if (const Control* control = controlById(LOWORD(wParam)))
+          click(*control);
         return 0;
       }
       break;
@@ -266,11 +265,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void FormWindow::deliver(const ControlDescription& control, Event event) {
-  for (const EventBinding& binding : bindings_) {
-    if (binding.control == control.name && binding.event == event)
-      binding.handler(*this);
-  }
+void FormWindow::click(const Control& control) {
+  if (const Handler handler = clicks_.at(placeOf(control))) handler(*this);
 }
 
 PixelSize FormWindow::clientAt(int dpi) const {
@@ -281,8 +277,12 @@ bool FormWindow::isButton(const Control& control) {
   return control.description->kind == ControlKind::commandButton;
 }
 
+std::size_t FormWindow::placeOf(const Control& control) const {
+  return static_cast<std::size_t>(&control - controls_.data());
+}
+
 int FormWindow::idOf(const Control& control) const {
-  return firstControlId + static_cast<int>(&control - controls_.data());
+  return firstControlId + static_cast<int>(placeOf(control));
 }
 
 const FormWindow::Control* FormWindow::controlById(int id) const {
@@ -340,7 +340,8 @@ void FormWindow::createChildren() {
     if (description.kind == ControlKind::textBox) {
       // The default limit would cut a long paste at 30,000 characters.
       SendMessageW(control->window, EM_SETLIMITTEXT, 0, 0);
-      editBoxes_.emplace_back(description.name, control->window);
+      textBoxes_.add(
+          std::make_unique<EditBox>(description.name, control->window));
     }
   }
 }

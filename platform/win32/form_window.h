@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
+#include "platform/wiring.h"
 
 namespace jadwal::platform::win32 {
 
@@ -62,8 +63,8 @@ class EditBox final : public TextBox {
 
 class FormWindow final : public Form {
  public:
-  // Creates and shows the window, its controls and its first focus;
-  // handle() is null if the window could not be made.
+  // Creates and shows the window, its controls and its first focus. A
+  // binding that does not resolve is a raised error, before anything shows.
   FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
 
   HWND handle() const { return window_.get(); }
@@ -96,11 +97,13 @@ class FormWindow final : public Form {
 
   LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  void deliver(const ControlDescription& control, Event event);
+  void click(const Control& control);
 
   PixelSize clientAt(int dpi) const;
 
   static bool isButton(const Control& control);
+
+  std::size_t placeOf(const Control& control) const;
 
   int idOf(const Control& control) const;
 
@@ -121,7 +124,7 @@ class FormWindow final : public Form {
   void paintLabels(HDC dc) const;
 
   const WindowDescription& form_;
-  std::span<const EventBinding> bindings_;
+  ClickHandlers clicks_;
   HINSTANCE instance_;
   DpiFunctions dpi_;
   int dpiNow_ = referenceDpi;
@@ -132,7 +135,7 @@ class FormWindow final : public Form {
   ScaledPicture picture_;
   const ControlDescription* image_ = nullptr;
   std::vector<Control> controls_;
-  std::vector<EditBox> editBoxes_;
+  TextBoxes textBoxes_;
   HWND focus_ = nullptr;
   HWND defaultLook_ = nullptr;
   ScopedWindow window_;
