@@ -105,11 +105,11 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   // system's, then correct the size if its monitor has another.
   const int systemDpi = DpiFunctions::ofSystem();
   const SIZE size = dpi_.windowSize(clientAt(systemDpi), systemDpi);
-  CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
-                  wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance_,
-                  this);
-  if (!window_) return;
+  if (!CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
+                       wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
+                       CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                       instance_, this))
+    raise({form_.name, "creating its window failed"});
   dpiNow_ = dpi_.of(window_.get());
   if (dpiNow_ != systemDpi) {
     const SIZE corrected = dpi_.windowSize(clientAt(dpiNow_), dpiNow_);
@@ -333,6 +333,8 @@ void FormWindow::createChildren() {
         at.top, at.width, at.height, window_.get(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(*control))),
         instance_, nullptr);
+    if (!control->window)
+      raise({description.name, "creating its window failed"});
     SendMessageW(
         control->window, WM_SETFONT,
         reinterpret_cast<WPARAM>(fonts_.find(fontOf(form_, description))),

@@ -64,7 +64,8 @@ class EditBox final : public TextBox {
 class FormWindow final : public Form {
  public:
   // Creates and shows the window, its controls and its first focus. A
-  // binding that does not resolve is a raised error, before anything shows.
+  // binding that does not resolve is a raised error, before anything shows,
+  // and so is a window or control that cannot be made.
   FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
 
   HWND handle() const { return window_.get(); }
