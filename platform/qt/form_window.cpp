@@ -217,10 +217,9 @@ TextBox& FormWindow::textBox(std::string_view control) {
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
                            std::u16string_view title) {
-  // The flags as Windows reads them: the button set in the low four bits,
-  // the icon in the next four. OK is the first button and the default.
-  const bool withCancel = (flags & 0x0F) == box::okCancel;
-  const bool withQuestion = (flags & 0xF0) == box::questionIcon;
+  // The flags as Windows reads them. OK is the first button and the default.
+  const bool withCancel = (flags & box::buttonsMask) == box::okCancel;
+  const bool withQuestion = (flags & box::iconMask) == box::questionIcon;
   QMessageBox question(
       withQuestion ? QMessageBox::Question : QMessageBox::NoIcon,
       toQString(title), toQString(prompt),

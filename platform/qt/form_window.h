@@ -1,5 +1,7 @@
 // A form on Qt Widgets: the top-level window built from its description,
-// which is also the Form that its event handlers are given.
+// which is also the Form that its event handlers are given; its line edits as
+// text boxes; and the report and end of the program after an error that
+// nothing caught.
 #pragma once
 
 #include <QColor>

@@ -123,7 +123,8 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
     focus_ = windowOf(*first);
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
   if (focus_) SetFocus(focus_);
-  noteFocus();
+  rememberFocus();
+  showDefaultButton();
 }
 
 bool FormWindow::handleTab(const MSG& message) {
@@ -146,12 +147,16 @@ bool FormWindow::handleTab(const MSG& message) {
   return true;
 }
 
-void FormWindow::noteFocus() {
+void FormWindow::rememberFocus() {
   const HWND focus = GetFocus();
-  const Control* control = controlOf(focus);
+  if (controlOf(focus)) focus_ = focus;
+}
+
+void FormWindow::showDefaultButton() {
+  // Focus outside the window leaves the look as it was.
+  const Control* control = controlOf(GetFocus());
   if (!control) return;
-  focus_ = focus;
-  const HWND button = isButton(*control) ? focus : nullptr;
+  const HWND button = isButton(*control) ? control->window : nullptr;
   if (button == defaultLook_) return;
   if (defaultLook_)
     SendMessageW(defaultLook_, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
@@ -207,7 +212,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        noteFocus();
+        rememberFocus();
+        showDefaultButton();
       } else if (!HIWORD(wParam) && focus_) {
         // DefWindowProcW would put the focus on the window itself.
         SetFocus(focus_);

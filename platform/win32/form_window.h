@@ -1,6 +1,8 @@
 // The form on Win32: the top-level window built from its description, with
 // standard BUTTON and EDIT children and the labels and picture drawn by the
 // window itself; it is also the Form that its event handlers are given.
+// Beside it, what it is made with: the DPI functions of newer systems, its
+// fonts at one DPI, and its EDIT children as text boxes.
 #pragma once
 
 #include <windows.h>
@@ -74,10 +76,17 @@ class FormWindow final : public Form {
   // the stacking order that IsDialogMessageW would follow.
   bool handleTab(const MSG& message);
 
+  // Both follow the focus, and are called after every message and on
+  // deactivation: it moves by mouse, access key, Tab and dialog navigation
+  // alike, and no one message tells of every move. While the focus stays
+  // where it was, neither changes anything.
+
   // Remembers the control with the focus, to give it back when the window is
-  // activated again, and shows the focused button as the one that Enter
-  // presses.
-  void noteFocus();
+  // activated again.
+  void rememberFocus();
+  // Gives the focused button the look of the one that Enter presses, and
+  // takes it from the one before; Windows does this only inside dialogs.
+  void showDefaultButton();
 
   TextBox& textBox(std::string_view control) override;
 

@@ -46,7 +46,8 @@ int run(const Project& project) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    window.noteFocus();
+    window.rememberFocus();
+    window.showDefaultButton();
   }
 }
 
