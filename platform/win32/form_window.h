@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <span>
 #include <string_view>
 #include <vector>
 
