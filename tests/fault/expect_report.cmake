@@ -1,9 +1,8 @@
-# Runs a start-failure build under Wine (run_under_wine.py) with the step
-# FAILING made to fail: it must show exactly one error report, saying
-# "Run-time error in REPORT", and end with exit code 1.
-#   cmake -DPYTHON=... -DRUNNER=... -DPREFIX=... -DPROGRAM=... -DFAILING=...
-#         -DREPORT=... -P expect_report.cmake
-set(ENV{JADWAL_FAILING} "${FAILING}")
+# Runs a start-failure build under Wine (run_under_wine.py): it must show
+# exactly one error report, saying "Run-time error in REPORT", and end with
+# exit code 1.
+#   cmake -DPYTHON=... -DRUNNER=... -DPREFIX=... -DPROGRAM=... -DREPORT=...
+#         -P expect_report.cmake
 execute_process(COMMAND ${PYTHON} ${RUNNER} --prefix ${PREFIX} ${PROGRAM}
                 RESULT_VARIABLE exit_code OUTPUT_VARIABLE output)
 message("${output}")

@@ -1,9 +1,9 @@
-// jadwal on a runtime whose start fails at the step that JADWAL_FAILING
-// names: "class" (registering the window class), "window" (creating the
-// window), "control" (creating a child control) or "messages" (reading the
-// message queue). The runtime must report it and end with its failure exit
-// code; this program answers the report as a user would, first printing
-// "box TITLE|TEXT" on stdout.
+// jadwal on a runtime whose start fails at the step that JADWAL_FAILING (a
+// compile definition) names: "class" (registering the window class),
+// "window" (creating the window), "control" (creating a child control) or
+// "messages" (reading the message queue). The runtime must report it and end
+// with its failure exit code; this program answers the report as a user
+// would, first printing "box TITLE|TEXT" on stdout.
 #include "tests/fault/start_faults.h"
 
 #undef RegisterClassExW
@@ -19,9 +19,7 @@
 namespace {
 
 bool failing(const wchar_t* step) {
-  wchar_t named[16] = L"";
-  GetEnvironmentVariableW(L"JADWAL_FAILING", named, 16);
-  return std::wcscmp(named, step) == 0;
+  return std::wcscmp(JADWAL_FAILING, step) == 0;
 }
 
 std::string narrow(const wchar_t* text) {

@@ -1,7 +1,7 @@
 // Force-included (-include) into a second build of the Win32 runtime, for
 // the start-failure tests: the calls that start the program reach Windows
-// through these stand-ins (start_fails.cpp), which make the one call that
-// the environment variable JADWAL_FAILING names fail.
+// through these stand-ins (start_fails.cpp), each program of which makes one
+// of them fail.
 #pragma once
 
 #include <windows.h>
