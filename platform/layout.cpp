@@ -5,18 +5,15 @@
 
 namespace jadwal::platform {
 
-char16_t accessLetter(std::u16string_view caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != u'&') continue;
-    const char16_t next = caption[i + 1];
-    if (next == u'&') {
-      ++i;
-      continue;
-    }
-    return (next >= u'a' && next <= u'z') ? next - u'a' + u'A' : next;
-  }
-  return 0;
+namespace {
+
+bool takesFocus(const ControlDescription& control) {
+  return control.tabIndex != noTabIndex &&
+         (control.kind == ControlKind::commandButton ||
+          control.kind == ControlKind::textBox);
 }
+
+}  // namespace
 
 std::u16string shownText(std::u16string_view caption) {
   std::u16string shown;
@@ -28,20 +25,13 @@ std::u16string shownText(std::u16string_view caption) {
   return shown;
 }
 
-bool takesFocus(const ControlDescription& control) {
-  return control.tabIndex != noTabIndex &&
-         (control.kind == ControlKind::commandButton ||
-          control.kind == ControlKind::textBox);
-}
-
 std::vector<const ControlDescription*> tabCycle(
     const WindowDescription& window) {
   std::vector<const ControlDescription*> cycle;
   for (const ControlDescription& control : window.controls)
     if (takesFocus(control)) cycle.push_back(&control);
-  std::stable_sort(cycle.begin(), cycle.end(), [](auto* a, auto* b) {
-    return a->tabIndex < b->tabIndex;
-  });
+  std::stable_sort(cycle.begin(), cycle.end(),
+                   [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
   return cycle;
 }
 
@@ -57,9 +47,8 @@ const ControlDescription* nextInTabCycle(const WindowDescription& window,
                                          bool backwards) {
   const auto cycle = tabCycle(window);
   if (cycle.empty()) return nullptr;
-  const auto here = std::find_if(cycle.begin(), cycle.end(), [&](auto* c) {
-    return c->name == current;
-  });
+  const auto here = std::find_if(cycle.begin(), cycle.end(),
+                                 [&](auto* c) { return c->name == current; });
   if (here == cycle.end()) return backwards ? cycle.back() : cycle.front();
   const auto size = static_cast<std::ptrdiff_t>(cycle.size());
   const auto index = here - cycle.begin();

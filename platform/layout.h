@@ -1,5 +1,6 @@
 // What every backend needs to turn a window description into widgets:
-// pixels at a given DPI, the focus cycle and access letters.
+// pixels and font heights at a given DPI, captions as shown, the focus cycle
+// and finding a control by name.
 #pragma once
 
 #include <string>
@@ -43,19 +44,15 @@ constexpr int fontPixelHeight(const Font& font, int dpi) {
   return (font.centipoints * dpi + 3600) / 7200;
 }
 
-// The access letter of a caption in upper case ("&Rabu" gives 'R'), or 0.
-// "&&" is a literal ampersand.
-char16_t accessLetter(std::u16string_view caption);
-
-// A caption as shown, without its access-letter marks.
+// A caption as shown, without its access-letter marks ("&&" is a literal
+// ampersand).
 std::u16string shownText(std::u16string_view caption);
-
-bool takesFocus(const ControlDescription& control);
 
 // The controls that take the focus, in tab order.
 std::vector<const ControlDescription*> tabCycle(
     const WindowDescription& window);
 
+// The control of that name; null if there is none.
 const ControlDescription* findControl(const WindowDescription& window,
                                       std::string_view name);
 

@@ -19,8 +19,11 @@ class TextBox {
   [[nodiscard]] virtual Status putText(std::u16string_view text) = 0;
 };
 
-// Message-box flags and answers, with the values Windows gives them.
+// Message-box flags and answers, with the values Windows gives them: the
+// buttons in the low four bits of the flags, the icon in the next four.
 namespace box {
+constexpr int buttonsMask = 0x0F;
+constexpr int iconMask = 0xF0;
 constexpr int okCancel = 1;
 constexpr int questionIcon = 32;
 constexpr int answerOk = 1;

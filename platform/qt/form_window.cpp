@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <memory>
 
 #include "platform/error_report.h"
 #include "platform/layout.h"
@@ -117,7 +118,8 @@ Status LineEditBox::putText(std::u16string_view text) {
   return Status::ok;
 }
 
-FormWindow::FormWindow(const Project& project) {
+FormWindow::FormWindow(const Project& project) : clicks_(project) {
+  if (clicks_.error()) raise(*clicks_.error());
   const WindowDescription& window = project.startupForm;
   setObjectName(toQString(window.name));
   setWindowTitle(toQString(window.caption));
@@ -129,8 +131,8 @@ FormWindow::FormWindow(const Project& project) {
          toPixels(window.clientHeight, logicalDpi));
 
   // Later siblings are drawn over earlier ones, as the description lists them.
-  for (const ControlDescription& control : window.controls)
-    addControl(window, control);
+  for (std::size_t place = 0; place < window.controls.size(); ++place)
+    addControl(window, window.controls[place], clicks_.at(place));
 
   QWidget* previous = nullptr;
   for (const ControlDescription* control : tabCycle(window)) {
@@ -142,12 +144,10 @@ FormWindow::FormWindow(const Project& project) {
       widget->setFocus();
     previous = widget;
   }
-
-  for (const EventBinding& binding : project.bindings) bind(binding);
 }
 
 void FormWindow::addControl(const WindowDescription& window,
-                            const ControlDescription& control) {
+                            const ControlDescription& control, Handler click) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::image: {
@@ -174,6 +174,11 @@ void FormWindow::addControl(const WindowDescription& window,
       button->setAutoDefault(true);
       if (control.textColour)
         setTextColour(*button, QPalette::ButtonText, *control.textColour);
+      if (click)
+        connect(button, &QPushButton::clicked, this,
+                [this, name = std::string(control.name), click] {
+                  dispatch(name, click);
+                });
       widget = button;
       break;
     }
@@ -184,7 +189,7 @@ void FormWindow::addControl(const WindowDescription& window,
       edit->setAlignment(toQAlignment(control.alignment));
       if (control.textColour)
         setTextColour(*edit, QPalette::Text, *control.textColour);
-      textBoxes_.emplace_back(control.name, edit);
+      textBoxes_.add(std::make_unique<LineEditBox>(control.name, edit));
       widget = edit;
       break;
     }
@@ -192,16 +197,6 @@ void FormWindow::addControl(const WindowDescription& window,
   widget->setObjectName(toQString(control.name));
   widget->setGeometry(toQRect(control.rect));
   widget->setFont(toQFont(fontOf(window, control)));
-}
-
-void FormWindow::bind(const EventBinding& binding) {
-  auto* button = findChild<QPushButton*>(toQString(binding.control),
-                                         Qt::FindDirectChildrenOnly);
-  if (!button || binding.event != Event::click)
-    raise({binding.control, "has no Click to bind"});
-  connect(button, &QPushButton::clicked, this,
-          [this, control = std::string(binding.control),
-           handler = binding.handler] { dispatch(control, handler); });
 }
 
 void FormWindow::dispatch(const std::string& control, Handler handler) {
@@ -217,17 +212,14 @@ void FormWindow::dispatch(const std::string& control, Handler handler) {
 }
 
 TextBox& FormWindow::textBox(std::string_view control) {
-  for (LineEditBox& box : textBoxes_)
-    if (box.name() == control) return box;
-  raise({control, "no such text box"});
+  return textBoxes_.find(control, *this);
 }
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
                            std::u16string_view title) {
-  // The flags as Windows reads them: the button set in the low four bits,
-  // the icon in the next four. OK is the first button and the default.
-  const bool withCancel = (flags & 0x0F) == box::okCancel;
-  const bool withQuestion = (flags & 0xF0) == box::questionIcon;
+  // The flags as Windows reads them. OK is the first button and the default.
+  const bool withCancel = (flags & box::buttonsMask) == box::okCancel;
+  const bool withQuestion = (flags & box::iconMask) == box::questionIcon;
   QMessageBox question(
       withQuestion ? QMessageBox::Question : QMessageBox::NoIcon,
       toQString(title), toQString(prompt),

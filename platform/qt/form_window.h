@@ -1,5 +1,7 @@
 // A form on Qt Widgets: the top-level window built from its description,
-// which is also the Form that its event handlers are given.
+// which is also the Form that its event handlers are given; its line edits as
+// text boxes; and the report and end of the program after an error that
+// nothing caught.
 #pragma once
 
 #include <QColor>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/wiring.h"
 
 class QLineEdit;
 
@@ -30,8 +33,8 @@ class LineEditBox final : public TextBox {
 class FormWindow final : public QWidget, public Form {
  public:
   // Builds the window and its controls, not yet shown, with the first focus
-  // set and the bound events connected. A binding without its command button
-  // is a raised error.
+  // set and the bound events connected. A binding that does not resolve is a
+  // raised error, before anything is built.
   explicit FormWindow(const Project& project);
 
   TextBox& textBox(std::string_view control) override;
@@ -50,13 +53,13 @@ class FormWindow final : public QWidget, public Form {
   };
 
   void addControl(const WindowDescription& window,
-                  const ControlDescription& control);
-  void bind(const EventBinding& binding);
+                  const ControlDescription& control, Handler click);
   void dispatch(const std::string& control, Handler handler);
 
+  ClickHandlers clicks_;
   QColor background_;
   std::vector<PaintedPicture> pictures_;  // back to front
-  std::vector<LineEditBox> textBoxes_;    // fixed once built
+  TextBoxes textBoxes_;
 };
 
 // Shows the report of an error that no handler caught, modal over `owner`

@@ -1,3 +1,5 @@
+// The forms runtime's start on Qt: the application, the start-up form and
+// Qt's event loop.
 #include "platform/runtime.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "platform/win32/form_window.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/report.h"
@@ -87,11 +88,12 @@ Status EditBox::putText(std::u16string_view text) {
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
                        ATOM windowClass)
     : form_(project.startupForm),
-      bindings_(project.bindings),
+      clicks_(project),
       instance_(instance),
       background_(CreateSolidBrush(form_.background)),
       editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
       picture_(instance, JADWAL_IDR_BACKGROUND) {
+  if (clicks_.error()) raise(*clicks_.error());
   for (const ControlDescription& control : form_.controls) {
     controls_.push_back({&control, nullptr});
     if (control.kind == ControlKind::image &&
@@ -103,11 +105,11 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   // system's, then correct the size if its monitor has another.
   const int systemDpi = DpiFunctions::ofSystem();
   const SIZE size = dpi_.windowSize(clientAt(systemDpi), systemDpi);
-  CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
-                  wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance_,
-                  this);
-  if (!window_) return;
+  if (!CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
+                       wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
+                       CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                       instance_, this))
+    raise({form_.name, "creating its window failed"});
   dpiNow_ = dpi_.of(window_.get());
   if (dpiNow_ != systemDpi) {
     const SIZE corrected = dpi_.windowSize(clientAt(dpiNow_), dpiNow_);
@@ -121,7 +123,8 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
     focus_ = windowOf(*first);
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
   if (focus_) SetFocus(focus_);
-  noteFocus();
+  rememberFocus();
+  showDefaultButton();
 }
 
 bool FormWindow::handleTab(const MSG& message) {
@@ -144,12 +147,16 @@ bool FormWindow::handleTab(const MSG& message) {
   return true;
 }
 
-void FormWindow::noteFocus() {
+void FormWindow::rememberFocus() {
   const HWND focus = GetFocus();
-  const Control* control = controlOf(focus);
+  if (controlOf(focus)) focus_ = focus;
+}
+
+void FormWindow::showDefaultButton() {
+  // Focus outside the window leaves the look as it was.
+  const Control* control = controlOf(GetFocus());
   if (!control) return;
-  focus_ = focus;
-  const HWND button = isButton(*control) ? focus : nullptr;
+  const HWND button = isButton(*control) ? control->window : nullptr;
   if (button == defaultLook_) return;
   if (defaultLook_)
     SendMessageW(defaultLook_, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
@@ -158,9 +165,7 @@ void FormWindow::noteFocus() {
 }
 
 TextBox& FormWindow::textBox(std::string_view control) {
-  for (EditBox& box : editBoxes_)
-    if (box.name() == control) return box;
-  raise({control, "there is no text box of that name"});
+  return textBoxes_.find(control, *this);
 }
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
@@ -194,9 +199,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam) {
-        if (const Control* control = controlById(LOWORD(wParam));
-            control && isButton(*control))
-          deliver(*control->description, Event::click);
+        if (const Control* control = controlById(LOWORD(wParam)))
+          click(*control);
         return 0;
       }
       break;
@@ -208,7 +212,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        noteFocus();
+        rememberFocus();
+        showDefaultButton();
       } else if (!HIWORD(wParam) && focus_) {
         // DefWindowProcW would put the focus on the window itself.
         SetFocus(focus_);
@@ -266,11 +271,8 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void FormWindow::deliver(const ControlDescription& control, Event event) {
-  for (const EventBinding& binding : bindings_) {
-    if (binding.control == control.name && binding.event == event)
-      binding.handler(*this);
-  }
+void FormWindow::click(const Control& control) {
+  if (const Handler handler = clicks_.at(placeOf(control))) handler(*this);
 }
 
 PixelSize FormWindow::clientAt(int dpi) const {
@@ -281,8 +283,12 @@ bool FormWindow::isButton(const Control& control) {
   return control.description->kind == ControlKind::commandButton;
 }
 
+std::size_t FormWindow::placeOf(const Control& control) const {
+  return static_cast<std::size_t>(&control - controls_.data());
+}
+
 int FormWindow::idOf(const Control& control) const {
-  return firstControlId + static_cast<int>(&control - controls_.data());
+  return firstControlId + static_cast<int>(placeOf(control));
 }
 
 const FormWindow::Control* FormWindow::controlById(int id) const {
@@ -333,6 +339,8 @@ void FormWindow::createChildren() {
         at.top, at.width, at.height, window_.get(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(*control))),
         instance_, nullptr);
+    if (!control->window)
+      raise({description.name, "creating its window failed"});
     SendMessageW(
         control->window, WM_SETFONT,
         reinterpret_cast<WPARAM>(fonts_.find(fontOf(form_, description))),
@@ -340,7 +348,8 @@ void FormWindow::createChildren() {
     if (description.kind == ControlKind::textBox) {
       // The default limit would cut a long paste at 30,000 characters.
       SendMessageW(control->window, EM_SETLIMITTEXT, 0, 0);
-      editBoxes_.emplace_back(description.name, control->window);
+      textBoxes_.add(
+          std::make_unique<EditBox>(description.name, control->window));
     }
   }
 }

@@ -1,11 +1,12 @@
 // The form on Win32: the top-level window built from its description, with
 // standard BUTTON and EDIT children and the labels and picture drawn by the
 // window itself; it is also the Form that its event handlers are given.
+// Beside it, what it is made with: the DPI functions of newer systems, its
+// fonts at one DPI, and its EDIT children as text boxes.
 #pragma once
 
 #include <windows.h>
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
+#include "platform/wiring.h"
 
 namespace jadwal::platform::win32 {
 
@@ -62,8 +64,9 @@ class EditBox final : public TextBox {
 
 class FormWindow final : public Form {
  public:
-  // Creates and shows the window, its controls and its first focus;
-  // handle() is null if the window could not be made.
+  // Creates and shows the window, its controls and its first focus. A
+  // binding that does not resolve is a raised error, before anything shows,
+  // and so is a window or control that cannot be made.
   FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
 
   HWND handle() const { return window_.get(); }
@@ -72,10 +75,17 @@ class FormWindow final : public Form {
   // the stacking order that IsDialogMessageW would follow.
   bool handleTab(const MSG& message);
 
+  // Both follow the focus, and are called after every message and on
+  // deactivation: it moves by mouse, access key, Tab and dialog navigation
+  // alike, and no one message tells of every move. While the focus stays
+  // where it was, neither changes anything.
+
   // Remembers the control with the focus, to give it back when the window is
-  // activated again, and shows the focused button as the one that Enter
-  // presses.
-  void noteFocus();
+  // activated again.
+  void rememberFocus();
+  // Gives the focused button the look of the one that Enter presses, and
+  // takes it from the one before; Windows does this only inside dialogs.
+  void showDefaultButton();
 
   TextBox& textBox(std::string_view control) override;
 
@@ -96,11 +106,13 @@ class FormWindow final : public Form {
 
   LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  void deliver(const ControlDescription& control, Event event);
+  void click(const Control& control);
 
   PixelSize clientAt(int dpi) const;
 
   static bool isButton(const Control& control);
+
+  std::size_t placeOf(const Control& control) const;
 
   int idOf(const Control& control) const;
 
@@ -121,7 +133,7 @@ class FormWindow final : public Form {
   void paintLabels(HDC dc) const;
 
   const WindowDescription& form_;
-  std::span<const EventBinding> bindings_;
+  ClickHandlers clicks_;
   HINSTANCE instance_;
   DpiFunctions dpi_;
   int dpiNow_ = referenceDpi;
@@ -132,7 +144,7 @@ class FormWindow final : public Form {
   ScaledPicture picture_;
   const ControlDescription* image_ = nullptr;
   std::vector<Control> controls_;
-  std::vector<EditBox> editBoxes_;
+  TextBoxes textBoxes_;
   HWND focus_ = nullptr;
   HWND defaultLook_ = nullptr;
   ScopedWindow window_;

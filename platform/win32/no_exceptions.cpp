@@ -5,7 +5,8 @@
 // can only end the program anyway: they are reported and end it, as any
 // raised error. All of them are defined, so that none of the library's own
 // copies is ever linked beside them (libstdc++ leaves these hooks to
-// programs built without exceptions).
+// programs built without exceptions). Last, the terminate handler, which
+// would bring a demangler and printf along.
 #include <cstdlib>
 #include <new>
 

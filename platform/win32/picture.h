@@ -19,7 +19,6 @@ class ScaledPicture {
   ScaledPicture(HINSTANCE instance, int id);
 
   bool empty() const { return !natural_; }
-  PixelSize naturalSize() const { return naturalSize_; }
 
   // Makes the picture that draw() shows `size` pixels large.
   void resize(PixelSize size);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/win32/form_window.h"
+#include "platform/win32/report.h"
 #include "platform/win32/scoped.h"
 #include "resources/resource_ids.h"
 
@@ -30,21 +31,23 @@ int run(const Project& project) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"jadwal.Form";
   const ScopedWindowClass registered(windowClass);
-  if (!registered.atom()) return failureExitCode;
+  const std::string_view form = project.startupForm.name;
+  if (!registered.atom())
+    reportAndEnd(nullptr, {form, "registering its window class failed"});
 
   FormWindow window(project, instance, registered.atom());
-  if (!window.handle()) return failureExitCode;
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
-    if (got == -1) return failureExitCode;
+    if (got == -1) window.raise({form, "reading its messages failed"});
     if (!window.handleTab(message) &&
         !IsDialogMessageW(window.handle(), &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    window.noteFocus();
+    window.rememberFocus();
+    window.showDefaultButton();
   }
 }
 

@@ -1,5 +1,6 @@
 // jadwal's window with a result box whose every put fails: the runtime must
 // report the raised error and end the program with its failure exit code.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -56,17 +57,41 @@ void failing(platform::Form& form) {
   real(failingForm);
 }
 
-constexpr std::array<platform::EventBinding, 10> bindings = [] {
+// Each day button's own handler, wrapped; matched to the bindings by name.
+struct Wrapped {
+  std::string_view control;
+  platform::Handler real;
+  platform::Handler failing;
+};
+
+template <platform::Handler real>
+constexpr Wrapped wrapped(std::string_view control) {
+  return {control, real, failing<real>};
+}
+
+constexpr Wrapped days[] = {
+    wrapped<window::cmdsenin_Click>("cmdsenin"),
+    wrapped<window::cmdsenin2_Click>("cmdsenin2"),
+    wrapped<window::cmdselasa_Click>("cmdselasa"),
+    wrapped<window::cmdrabu_Click>("cmdrabu"),
+    wrapped<window::cmdrabu2_Click>("cmdrabu2"),
+    wrapped<window::cmdkamis_Click>("cmdkamis"),
+    wrapped<window::cmdjumat_Click>("cmdjumat"),
+    wrapped<window::cmdsabtu_Click>("cmdsabtu"),
+    wrapped<window::cmdminggu_Click>("cmdminggu"),
+};
+
+constexpr auto bindings = [] {
   auto table = window::bindings;
-  table[0].handler = failing<window::cmdsenin_Click>;
-  table[1].handler = failing<window::cmdsenin2_Click>;
-  table[2].handler = failing<window::cmdselasa_Click>;
-  table[3].handler = failing<window::cmdrabu_Click>;
-  table[4].handler = failing<window::cmdrabu2_Click>;
-  table[5].handler = failing<window::cmdkamis_Click>;
-  table[6].handler = failing<window::cmdjumat_Click>;
-  table[7].handler = failing<window::cmdsabtu_Click>;
-  table[8].handler = failing<window::cmdminggu_Click>;
+  for (const Wrapped& day : days) {
+    const auto binding =
+        std::find_if(table.begin(), table.end(),
+                     [&](const auto& b) { return b.control == day.control; });
+    // Not a constant expression, so not compiled, if the day has no
+    // binding or its binding runs another handler.
+    if (binding == table.end() || binding->handler != day.real) std::abort();
+    binding->handler = day.failing;
+  }
   return table;
 }();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "access_letter.h"
 #include "window/form1.h"
 
 namespace jadwal::platform {
@@ -18,7 +19,7 @@ TEST(Twips, TurnIntoPixelsAtTheWindowsDpi) {
         Case{4995, 144, 500}, Case{-120, 96, -8}, Case{-120, 144, -12},
         Case{15, 96, 1}, Case{7, 96, 0}, Case{8, 96, 1}, Case{-8, 96, -1},
         Case{0, 192, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.twips << " at " << c.dpi);
+    SCOPED_TRACE(::testing::Message() << c.twips << " at " << c.dpi);
     EXPECT_EQ(toPixels(c.twips, c.dpi), c.pixels);
   }
 }
@@ -55,7 +56,7 @@ TEST(AccessLetters, ComeFromTheFirstSingleAmpersand) {
         Case{u"Jam ke 2", 0, u"Jam ke 2"}, Case{u"a&b", u'B', u"ab"},
         Case{u"R&&D", 0, u"R&D"}, Case{u"&&&x", u'X', u"&x"},
         Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
-    EXPECT_EQ(accessLetter(c.caption), c.letter);
+    EXPECT_EQ(jadwal::testing::accessLetter(c.caption), c.letter);
     EXPECT_TRUE(shownText(c.caption) == c.shown);
   }
 }
