@@ -6,12 +6,12 @@ set -eu
 packages="
   cmake ninja-build g++ pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian man-db
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32 fonts-wine
+  wine wine32 fonts-wine wixl msitools
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core
-  python3 file valgrind
+  python3 file valgrind git
   libx11-dev libxdamage-dev libxtst-dev
 "
 
