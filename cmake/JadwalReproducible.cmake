@@ -19,8 +19,9 @@ if(NOT JADWAL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
                       "${JADWAL_SOURCE_DATE_EPOCH}")
 endif()
 
-# The linker writes the PE header's time stamp from SOURCE_DATE_EPOCH, and
-# Qt's resource compiler the files' times; both read it from their own
-# environment, whatever started the build.
+# The linker writes the PE header's time stamp from SOURCE_DATE_EPOCH in its
+# own environment: it gets the configured time whatever starts the build.
+# (Qt's resource compiler reads it too, for the files' times, from the
+# build's environment: scripts/release.sh exports it for the whole build.)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
     SOURCE_DATE_EPOCH=${JADWAL_SOURCE_DATE_EPOCH})
