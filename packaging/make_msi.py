@@ -3,7 +3,7 @@
 the same inputs.
 
     make_msi.py --version 1.0.0 --program jadwal.exe --icon jadwal.ico
-                --license LICENSE --source-date-epoch SECONDS --output OUT.msi
+                --license LICENSE [--source-date-epoch SECONDS] --output OUT.msi
 
 wixl (msitools 0.101) writes a random package code and the time of the run
 into the package's summary information. Everything else it writes follows
@@ -21,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -172,7 +173,9 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--license", required=True)
-    parser.add_argument("--source-date-epoch", type=int, required=True)
+    parser.add_argument("--source-date-epoch", type=int,
+                        default=int(os.environ.get("SOURCE_DATE_EPOCH") or
+                                    time.time()))
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 

@@ -27,6 +27,6 @@ mkdir dist
 cp build/release/windows-x86/jadwal.exe \
    "build/release/windows-x86/jadwal-$version.msi" \
    build/release/linux/deb/jadwal_"$version"_*.deb dist/
-chmod 644 dist/*
 (cd dist && sha256sum -- * > SHA256SUMS)
+chmod 644 dist/*
 cat dist/SHA256SUMS
