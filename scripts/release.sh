@@ -5,6 +5,10 @@
 # every time written is the commit's (SOURCE_DATE_EPOCH, unless already set).
 set -eu
 cd "$(dirname "$0")/.."
+# Debian's own tools only (those install-deps.sh installs): a compiler, a
+# CMake or a Python of the user's own would write other bytes.
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
 
 sh scripts/install-deps.sh
 

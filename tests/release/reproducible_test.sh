@@ -1,18 +1,22 @@
 #!/bin/sh
 # Makes the release of this checkout's commit twice, from two clones at
-# different paths, a few seconds apart, in different time zones and umasks,
-# and checks that the two SHA256SUMS are the same and hold.
+# different paths, a few seconds apart, in different time zones and umasks
+# and (when run as root) as different users, and checks that the two
+# SHA256SUMS are the same and hold.
 #   reproducible_test.sh SOURCE_TREE WORK_DIR
 set -eu
 source=$1
 work=$2
 rm -rf "$work"
-mkdir -p "$work/first" "$work/second/at/another/depth"
+mkdir -p "$work/first"
+# The second clone lies elsewhere, where another user may write.
+other=$(mktemp -d /tmp/jadwal-release-XXXXXX)
+trap 'rm -rf "$other"' EXIT
 commit=$(git -C "$source" rev-parse HEAD)
 echo "release of commit $commit (changes not committed are not in it)"
 
 one=$work/first/jadwal
-two=$work/second/at/another/depth/jadwal-clone
+two=$other/at/another/depth/jadwal-clone
 git clone -q --no-local "$source" "$one"
 (cd "$one" && git checkout -q "$commit" &&
  TZ=Pacific/Kiritimati JADWAL_RELEASE_JOBS=2 sh scripts/release.sh \
@@ -20,10 +24,18 @@ git clone -q --no-local "$source" "$one"
 first=$!
 sleep 5
 git clone -q --no-local "$source" "$two"
+git -C "$two" checkout -q "$commit"
+as_other_user=""
+if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
+  mkdir "$other/home"
+  chown -R 65534:65534 "$other"
+  as_other_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  echo "the second release is made by user nobody"
+fi
 status=0
-(cd "$two" && git checkout -q "$commit" && umask 077 &&
- TZ=America/Adak JADWAL_RELEASE_JOBS=2 sh scripts/release.sh \
-   > "$work/second.log" 2>&1) || status=$?
+(cd "$two" && umask 077 &&
+ $as_other_user env HOME="$other/home" TZ=America/Adak JADWAL_RELEASE_JOBS=2 \
+   sh scripts/release.sh) > "$work/second.log" 2>&1 || status=$?
 wait "$first" || { cat "$work/first.log"; exit 1; }
 [ "$status" -eq 0 ] || { cat "$work/second.log"; exit 1; }
 
@@ -53,7 +65,7 @@ print(struct.unpack_from("<I", data, pe + 8)[0])' "$one/dist/jadwal.exe")
 mkdir "$work/opened"
 dpkg-deb -x "$one"/dist/jadwal_*.deb "$work/opened/deb"
 msiextract -C "$work/opened/msi" "$one"/dist/jadwal-*.msi > /dev/null
-for place in "$work/first" "$work/second"; do
+for place in "$work/first" "$other"; do
   if grep -r -a -l -F "$place" "$one/dist" "$work/opened"; then
     fail "the files above name the build folder $place"
   fi
