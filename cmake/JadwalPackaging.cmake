@@ -44,7 +44,7 @@ install(FILES ${PROJECT_BINARY_DIR}/jadwal.1 DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${JADWAL_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Made on request only (not part of `all`): it runs `cmake --install`.
+# Made on request only (`all` leaves it out): it runs `cmake --install`.
 set(JADWAL_DEB_DIR ${PROJECT_BINARY_DIR}/deb CACHE INTERNAL "")
 add_custom_target(
   jadwal_deb

@@ -100,6 +100,9 @@ def main():
             gzip_file(os.path.join(man, name), epoch)
 
         program = os.path.join(root, "usr", "bin", "jadwal")
+        # As Debian's own packages are stripped: no compiler's name either.
+        run(["strip", "--remove-section=.comment", "--remove-section=.note",
+             program])
         depends_line = depends(stage, program)
 
         # Modes and times of the files themselves, and what control needs.
