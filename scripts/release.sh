@@ -12,6 +12,10 @@ export PATH
 
 sh scripts/install-deps.sh
 
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: the tree has changes not committed: this release is not" \
+       "the commit's, and a rebuild of the commit will differ" >&2
+fi
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 # Tools that write local times (the cabinet inside the .msi) write UTC, and

@@ -128,6 +128,13 @@ def check_installed(wine, version, product_code):
               f"{version}: the shortcut starts jadwal.exe")
         check("jadwal.ico".encode("utf-16-le") in link or b"jadwal.ico" in link,
               f"{version}: the shortcut has the program's icon")
+    # For all users: the machine's own (LocalSystem's) Installer keys hold
+    # the product, not the user's.
+    with open(wine.path("system.reg"), encoding="utf-8",
+              errors="replace") as f:
+        machine = f.read()
+    check(f"\\\\S-1-5-18\\\\Products\\\\{packed(product_code)}" in machine,
+          f"{version}: installed for all users of the machine")
     entries = wine.uninstall_entries()
     check(list(entries) == ["{" + product_code + "}"],
           f"{version}: one Apps entry, this version's ({list(entries)})")
