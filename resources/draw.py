@@ -3,8 +3,10 @@
 
 Writes, next to this script:
   background.jpg  500 x 375 baseline JFIF JPEG with an sRGB profile inside
-  jadwal.ico      16 x 16, 24 bits per pixel
-  jadwal.png      the same icon, for Linux desktops
+  jadwal.ico      the icon at 16 (24 bits per pixel, first), 20, 24, 32, 40,
+                  48, 64 and 256 pixels
+  hicolor/        the same icon as PNG at the hicolor theme's sizes, for
+                  Linux desktops
 
 Needs Python 3 and ImageMagick's `convert` (for the JPEG encoder only).
 Run it again after changing a drawing; the outputs are committed.
@@ -164,50 +166,173 @@ PALETTE = {
 }
 
 
-def write_icon(path):
-    size = 16
-    xor = bytearray()
-    for row in reversed(ICON):  # DIBs run bottom-up
-        for ch in row:
-            r, g, b = PALETTE[ch]
-            xor.extend((b, g, r))
-    mask = bytearray()
-    for row in reversed(ICON):
-        bits = 0
-        for ch in row:
-            bits = (bits << 1) | (1 if ch == "." else 0)
-        mask.extend(struct.pack(">H", bits) + bytes(2))  # rows pad to 32 bits
-    dib = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0,
-                      len(xor) + len(mask), 0, 0, 0, 0) + xor + mask
-    header = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 24, len(dib), 22)
-    with open(path, "wb") as f:
-        f.write(header + entry + dib)
+# The Windows icon's images, the 16 x 16 first: the caption bar takes it.
+ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# The sizes of the freedesktop.org hicolor theme that desktops ask for.
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
-def write_png(path, scale=4):
-    size = 16 * scale
+def snap(units, size):
+    """A coordinate of the 16-unit drawing on a size-pixel grid: edges fall
+    on whole pixels, so every size stays as sharp as the 16 x 16."""
+    return int(math.floor(units * size / 16 + 0.5))
+
+
+def icon_rgba(size):
+    """The icon drawn at size x size: rows of (r, g, b, a), top down.
+
+    At 16 pixels it is ICON exactly. Larger, the same page is drawn again
+    from its parts, with their edges on whole pixels; from 32 pixels on the
+    page's corners are rounded and the binder rings round, smoothed by
+    sampling each pixel 4 x 4 times."""
+    if size == 16:
+        return [[PALETTE[ch] + ((0 if ch == "." else 255),) for ch in row]
+                for row in ICON]
+
+    def box(x0, y0, x1, y1):
+        return (snap(x0, size), snap(y0, size), snap(x1, size),
+                snap(y1, size))
+
+    page = box(1, 1, 15, 15)
+    inner = box(2, 2, 14, 14)
+    header = box(2, 2, 14, 5)
+    cells = [box(x, y, x + 2, y + 2) for y in (6, 9, 12)
+             for x in (3, 6, 9, 12) if (x, y) != (12, 12)]
+    today = box(9, 9, 11, 11)
+    rings = [(4.5, 3.5), (11.5, 3.5)]
+    round_parts = size >= 32
+    radius = size / 16 * 0.9 if round_parts else 0
+
+    def inside(b, x, y, r=0.0):
+        x0, y0, x1, y1 = b
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        if r <= 0:
+            return True
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+    def colour_at(x, y):
+        """The colour of the drawing at pixel coordinates (x, y)."""
+        if not inside(page, x, y, radius):
+            return None
+        if not inside(inner, x, y, radius * 0.5):
+            return PALETTE["B"]
+        if inside(header, x, y):
+            unit = size / 16
+            for cx, cy in rings:
+                if round_parts:
+                    if math.hypot(x - cx * unit, y - cy * unit) <= unit * 0.6:
+                        return PALETTE["W"]
+                elif inside(box(cx - 0.5, cy - 0.5, cx + 0.5, cy + 0.5), x,
+                            y):
+                    return PALETTE["W"]
+            return PALETTE["R"]
+        if inside(today, x, y):
+            return PALETTE["R"]
+        if any(inside(c, x, y) for c in cells):
+            return PALETTE["K"]
+        return PALETTE["W"]
+
+    samples = 4 if round_parts else 1
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            total = [0, 0, 0]
+            covered = 0
+            for j in range(samples):
+                for i in range(samples):
+                    c = colour_at(px + (i + 0.5) / samples,
+                                  py + (j + 0.5) / samples)
+                    if c is not None:
+                        covered += 1
+                        for k in range(3):
+                            total[k] += c[k]
+            if covered == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(int(round(t / covered)) for t in total) +
+                           (int(round(255 * covered / samples ** 2)),))
+        rows.append(row)
+    return rows
+
+
+def png_bytes(rows):
+    size = len(rows)
     raw = bytearray()
-    for row in ICON:
-        line = bytearray([0])
-        for ch in row:
-            r, g, b = PALETTE[ch]
-            alpha = 0 if ch == "." else 255
-            line.extend(bytes((r, g, b, alpha)) * scale)
-        raw.extend(bytes(line) * scale)
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw.extend(pixel)
 
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
+def dib_bytes(rows, bits):
+    """An icon image as a DIB: the colours bottom-up (24 bits, or 32 with
+    alpha), then the AND mask, each row padded to 32 bits."""
+    size = len(rows)
+    colours = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for r, g, b, a in row:
+            line.extend((b, g, r, a) if bits == 32 else (b, g, r))
+        line.extend(bytes(-len(line) % 4))
+        colours.extend(line)
+    mask = bytearray()
+    for row in reversed(rows):
+        bits_of_row = 0
+        for pixel in row:
+            bits_of_row = (bits_of_row << 1) | (1 if pixel[3] < 128 else 0)
+        line = bits_of_row.to_bytes((size + 7) // 8, "big")
+        mask.extend(line + bytes(-len(line) % 4))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0,
+                         len(colours) + len(mask), 0, 0, 0, 0)
+    return header + bytes(colours) + bytes(mask)
+
+
+def write_icon(path):
+    """The Windows icon: 16 x 16 at 24 bits, the other sizes at 32 bits with
+    alpha, the 256 x 256 as PNG, as Windows keeps its large images."""
+    images = []
+    for size in ICO_SIZES:
+        rows = icon_rgba(size)
+        if size == 16:
+            images.append((size, 24, dib_bytes(rows, 24)))
+        elif size == 256:
+            images.append((size, 32, png_bytes(rows)))
+        else:
+            images.append((size, 32, dib_bytes(rows, 32)))
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries = b""
+    for size, bits, data in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1,
+                               bits, len(data), offset)
+        offset += len(data)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(
-            b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
+        f.write(header + entries + b"".join(data for _, _, data in images))
+
+
+def write_hicolor(folder):
+    """The Linux icon at each hicolor size, as hicolor/NxN/apps/jadwal.png."""
+    for size in HICOLOR_SIZES:
+        apps = os.path.join(folder, f"{size}x{size}", "apps")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "jadwal.png"), "wb") as f:
+            f.write(png_bytes(icon_rgba(size)))
 
 
 if __name__ == "__main__":
     write_background(os.path.join(HERE, "background.jpg"))
     write_icon(os.path.join(HERE, "jadwal.ico"))
-    write_png(os.path.join(HERE, "jadwal.png"))
+    write_hicolor(os.path.join(HERE, "hicolor"))

@@ -75,7 +75,7 @@ QString resourceOf(Picture picture) {
 
 QIcon programIcon() {
   QIcon icon(QStringLiteral(":/jadwal.ico"));
-  // The same image drawn larger, for task bars and window switchers.
+  // Drawn larger too, for task bars and window switchers.
   icon.addFile(QStringLiteral(":/jadwal.png"));
   return icon;
 }

@@ -287,6 +287,8 @@ class Desktop:
         while len(numbers) >= 2:
             width, height = numbers[0], numbers[1]
             argb = numbers[2:2 + width * height]
+            if len(argb) < width * height:
+                break  # xprop cuts a long property short: the 256 x 256 one
             numbers = numbers[2 + width * height:]
             icons.append((width, height, [
                 (v >> 16 & 255, v >> 8 & 255, v & 255, v >> 24 & 255)
