@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,40 @@ class ResultLineEdit final : public QLineEdit {
     }
     QLineEdit::keyPressEvent(event);
   }
+};
+
+// Keeps key repeats from a box while it is up. The repeats of a key held
+// since before the box came up are not an answer: a held Enter would
+// otherwise press the box's default button at once.
+class RepeatsIgnored final : public QObject {
+ public:
+  explicit RepeatsIgnored(QWidget& box) : box_(box) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~RepeatsIgnored() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+  RepeatsIgnored(const RepeatsIgnored&) = delete;
+  RepeatsIgnored& operator=(const RepeatsIgnored&) = delete;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        break;
+      default:
+        return false;
+    }
+    // Key events go to the box's focused button first.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    return widget && static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+           (widget == &box_ || box_.isAncestorOf(widget));
+  }
+
+ private:
+  QWidget& box_;
 };
 
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
@@ -236,6 +271,7 @@ int FormWindow::messageBox(std::u16string_view prompt, int flags,
   question.setTextFormat(Qt::PlainText);
   question.setDefaultButton(QMessageBox::Ok);
   question.setWindowModality(Qt::ApplicationModal);
+  const RepeatsIgnored repeatsIgnored(question);
   // Cancel, Esc and the box's close box all give Cancel.
   return question.exec() == QMessageBox::Ok ? box::answerOk : box::answerCancel;
 }

@@ -36,6 +36,21 @@ bool sameFont(const Font& a, const Font& b) {
          a.weight == b.weight;
 }
 
+// Bit 30 of a key message: the key was already down, so this is a repeat.
+constexpr LPARAM keyWasDown = LPARAM{1} << 30;
+
+// A message box's own message loop hands each message to this first. The
+// repeats of a key held since before the box came up are not an answer: a
+// held Enter would otherwise press the box's default button at once.
+LRESULT CALLBACK ignoreRepeatedKeys(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX &&
+      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+      (message->lParam & keyWasDown))
+    return TRUE;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Scalable sans-serif faces that stand in for a face that cannot give the
 // height asked: Windows has the first, Wine the second.
 constexpr const wchar_t* scalableStandIns[] = {L"Microsoft Sans Serif",
@@ -288,6 +303,9 @@ TextBox& FormWindow::textBox(std::string_view control) {
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
                            std::u16string_view title) {
+  // For this box alone: the window's own keys repeat as usual.
+  const ScopedHook repeatsIgnored(SetWindowsHookExW(
+      WH_MSGFILTER, ignoreRepeatedKeys, nullptr, GetCurrentThreadId()));
   const int answer = MessageBoxW(handle(), wide(prompt).c_str(),
                                  wide(title).c_str(), static_cast<UINT>(flags));
   if (answer == 0) raise({form_.name, "showing a message failed"});

@@ -6,6 +6,7 @@ scenario says what it expects of each.
 """
 
 import random
+import time
 from collections import namedtuple
 
 import looks
@@ -351,6 +352,41 @@ def question_cancelled(app, target):
     check(code == 0, f"OK ended the program with exit code {code}")
 
 
+def held_keys_on_keluar(app, target):
+    """Enter held on cmdkeluar asks the question at its first press, Space
+    at its release; the repeats of the held key answer nothing, and the
+    question stays up until Esc cancels it."""
+    d = app.desktop
+    # The display repeats a held key: a letter held in the result box is
+    # typed more than once. (The hold itself is the input, not a wait.)
+    app.click("txthasil")
+    d.xdotool("keydown", "x")
+    time.sleep(1)
+    d.xdotool("keyup", "x")
+    typed = app.read_result()
+    check(typed.count("x") > 1, f"a letter held for 1 s typed "
+                                f"{describe(typed)}: the display does not "
+                                f"repeat held keys")
+    app.key("Tab")  # from the result box to cmdkeluar
+    for key in ("Return", "space"):
+        d.xdotool("keydown", key)
+        time.sleep(2)
+        d.xdotool("keyup", key)
+        try:
+            box = app.question()
+        except Timeout:
+            check(app.running(), f"{key} held on cmdkeluar ended the program "
+                                 f"(exit code {app.process.returncode})")
+            raise
+        # Esc comes after every repeat: it is the first key the question
+        # takes, and cancels it.
+        app.key("Escape")
+        app.wait_closed(box)
+        check(app.running(), f"{key} held on cmdkeluar, then Esc, ended the "
+                             f"program")
+    app.expect_result(typed, "the question, cancelled twice")
+
+
 # Closing through the frame ---------------------------------------------------
 
 def _ends_without_question(app, how):
@@ -549,6 +585,8 @@ SCENARIOS = [
                      "over AT-SPI on Qt", reads_boxes=True),
     scenario("question", "the exit question cancelled four ways",
              question_cancelled),
+    scenario("question", "Enter and Space held on cmdkeluar answer nothing",
+             held_keys_on_keluar),
     scenario("frame", "the close box", close_box),
     scenario("frame", "Alt+F4", alt_f4),
     scenario("frame", "the window manager's close", window_manager_close),
