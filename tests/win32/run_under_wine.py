@@ -3,12 +3,14 @@
 
     run_under_wine.py --prefix DIR program.exe
 
-The prefix is made on first use and kept; the program's exit code is this
+The prefix is made on first use and kept, with Wine's own fonts ("MS Sans
+Serif" among them, as Windows has it); the program's exit code is this
 script's.
 """
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 
@@ -36,6 +38,17 @@ def start_display():
     return server, ":" + number
 
 
+WINE_FONTS = "/usr/share/wine/fonts"
+
+
+def install_wine_fonts(prefix):
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for name in os.listdir(WINE_FONTS):
+        if not os.path.exists(os.path.join(fonts, name)):
+            shutil.copy2(os.path.join(WINE_FONTS, name), fonts)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--prefix", required=True)
@@ -49,6 +62,7 @@ def main():
             subprocess.run(["wineboot", "--init"], env=env, check=True,
                            capture_output=True, timeout=240)
             subprocess.run(["wineserver", "-w"], env=env, timeout=240)
+        install_wine_fonts(args.prefix)
         result = subprocess.run(["wine", args.program], env=env, timeout=120)
         return result.returncode
     finally:
