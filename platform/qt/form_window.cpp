@@ -125,12 +125,25 @@ class RepeatsIgnored final : public QObject {
     }
     // Key events go to the box's focused button first.
     auto* widget = qobject_cast<QWidget*>(receiver);
-    return widget && static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
-           (widget == &box_ || box_.isAncestorOf(widget));
+    if (!widget || (widget != &box_ && !box_.isAncestorOf(widget)))
+      return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return true;
+    // X repeats a held key as a release and a press at the same moment. Qt
+    // marks the pair as a repeat only if the press has already arrived when
+    // it handles the release, which in a busy program it may not have.
+    if (event->type() == QEvent::KeyRelease) {
+      releasedKey_ = key->key();
+      releasedAt_ = key->timestamp();
+      return false;
+    }
+    return key->key() == releasedKey_ && key->timestamp() == releasedAt_;
   }
 
  private:
   QWidget& box_;
+  int releasedKey_ = 0;
+  quint64 releasedAt_ = 0;
 };
 
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
