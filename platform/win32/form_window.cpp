@@ -154,6 +154,8 @@ ScopedFont makeFont(const Font& font, int pixelHeight,
                     const std::vector<std::wstring>& texts, HDC dc) {
   ScopedFont named =
       createFont(wide(font.face).c_str(), pixelHeight, font.weight);
+  // With nothing to measure on, the named face is the best guess.
+  if (named && !dc) return named;
   if (named) {
     const MadeFont made = measure(dc, named.get());
     if (made.pixelHeight == pixelHeight && made.weight == font.weight &&
