@@ -9,8 +9,8 @@ namespace jadwal::platform::qt {
 
 namespace {
 
-// Qt draws only in true colour, and no deeper than 32 or shallower than 16
-// bits (15 bits is 16 bits with one unused).
+// Qt draws only on a true-colour screen: on one of 16 bits (15 with one
+// unused) or more. On 8 bits its window stays black.
 constexpr int fewestColourBits = 15;
 
 std::string_view environment(const char* name) {
