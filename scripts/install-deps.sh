@@ -12,7 +12,7 @@ packages="
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core
   python3 file valgrind git
-  libx11-dev libxdamage-dev libxtst-dev
+  libx11-dev libxdamage-dev libxtst-dev libxcb1-dev
 "
 
 missing=""

@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +98,53 @@ class ResultLineEdit final : public QLineEdit {
     }
     QLineEdit::keyPressEvent(event);
   }
+};
+
+// Keeps key repeats from a box while it is up. The repeats of a key held
+// since before the box came up are not an answer: a held Enter would
+// otherwise press the box's default button at once.
+class RepeatsIgnored final : public QObject {
+ public:
+  explicit RepeatsIgnored(QWidget& box) : box_(box) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~RepeatsIgnored() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+  RepeatsIgnored(const RepeatsIgnored&) = delete;
+  RepeatsIgnored& operator=(const RepeatsIgnored&) = delete;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        break;
+      default:
+        return false;
+    }
+    // Key events go to the box's focused button first.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || (widget != &box_ && !box_.isAncestorOf(widget)))
+      return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return true;
+    // X repeats a held key as a release and a press at the same moment. Qt
+    // marks the pair as a repeat only if the press has already arrived when
+    // it handles the release, which in a busy program it may not have.
+    if (event->type() == QEvent::KeyRelease) {
+      releasedKey_ = key->key();
+      releasedAt_ = key->timestamp();
+      return false;
+    }
+    return key->key() == releasedKey_ && key->timestamp() == releasedAt_;
+  }
+
+ private:
+  QWidget& box_;
+  int releasedKey_ = 0;
+  quint64 releasedAt_ = 0;
 };
 
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
@@ -228,6 +276,7 @@ int FormWindow::messageBox(std::u16string_view prompt, int flags,
   question.setTextFormat(Qt::PlainText);
   question.setDefaultButton(QMessageBox::Ok);
   question.setWindowModality(Qt::ApplicationModal);
+  const RepeatsIgnored repeatsIgnored(question);
   // Cancel, Esc and the box's close box all give Cancel.
   return question.exec() == QMessageBox::Ok ? box::answerOk : box::answerCancel;
 }

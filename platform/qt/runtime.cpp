@@ -3,9 +3,12 @@
 #include "platform/runtime.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/qt/form_window.h"
+#include "platform/qt/x_display.h"
 
 namespace jadwal::platform {
 
@@ -14,6 +17,11 @@ void start(const Project& project) {
   char programName[] = "jadwal";
   char* argv[] = {programName, nullptr};
   int argc = 1;
+  // Qt's own words for these would be an abort and advice to reinstall.
+  if (const std::string unusable = qt::unusableDisplay(); !unusable.empty()) {
+    std::fprintf(stderr, "%s\n", unusable.c_str());
+    std::exit(failureExitCode);
+  }
   int exitCode = 0;
   {
     QApplication application(argc, argv);

@@ -1,5 +1,8 @@
 #include "platform/win32/form_window.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,142 @@ bool sameFont(const Font& a, const Font& b) {
          a.weight == b.weight;
 }
 
+// Bit 30 of a key message: the key was already down, so this is a repeat.
+constexpr LPARAM keyWasDown = LPARAM{1} << 30;
+
+// A message box's own message loop hands each message to this first. The
+// repeats of a key held since before the box came up are not an answer: a
+// held Enter would otherwise press the box's default button at once.
+LRESULT CALLBACK ignoreRepeatedKeys(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX &&
+      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+      (message->lParam & keyWasDown))
+    return TRUE;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Scalable sans-serif faces that stand in for a face that cannot give the
+// height asked: Windows has the first, Wine the second.
+constexpr const wchar_t* scalableStandIns[] = {L"Microsoft Sans Serif",
+                                               L"Tahoma"};
+
+ScopedFont createFont(const wchar_t* face, int pixelHeight, int weight) {
+  // FF_SWISS lets the font mapper pick the nearest sans-serif face where
+  // the named one is missing.
+  return ScopedFont(CreateFontW(-pixelHeight, 0, 0, 0, weight, FALSE, FALSE,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                VARIABLE_PITCH | FF_SWISS, face));
+}
+
+// What the font mapper really made of a font: the face it chose, and the
+// character height and weight that face gives.
+struct MadeFont {
+  wchar_t face[LF_FACESIZE];
+  int pixelHeight;
+  int weight;
+};
+
+MadeFont measure(HDC dc, HFONT font) {
+  MadeFont made{};
+  const ScopedSelect selected(dc, font);
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc, &metrics)) return made;
+  GetTextFaceW(dc, LF_FACESIZE, made.face);
+  made.pixelHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  made.weight = metrics.tmWeight;
+  return made;
+}
+
+// The width that drawing the text with the DC's font really covers, or -1
+// if it could not be drawn.
+int inkWidth(HDC dc, const std::wstring& text, SIZE room) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = room.cx;
+  info.bmiHeader.biHeight = -room.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const ScopedBitmap canvas(
+      CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!canvas) return -1;
+  const ScopedSelect drawing(dc, canvas.get());
+  PatBlt(dc, 0, 0, room.cx, room.cy, WHITENESS);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  // Room on both sides for glyphs that overhang their advance.
+  TextOutW(dc, room.cy, 0, text.c_str(), static_cast<int>(text.size()));
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  int left = room.cx;
+  int right = -1;
+  for (int y = 0; y < room.cy; ++y) {
+    for (int x = 0; x < room.cx; ++x) {
+      if ((pixels[y * room.cx + x] & 0xFFFFFF) == 0xFFFFFF) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+// Whether the font draws each text as wide as it measures it, which the
+// controls' layout relies on: the advances, less the side bearings of the
+// first and last letters. Not every face does: under Wine, Tahoma Bold
+// draws its smaller sizes from bitmaps of other widths than it reports,
+// and its text would be cut off or unevenly spaced.
+bool drawsAsMeasured(HDC dc, HFONT font,
+                     const std::vector<std::wstring>& texts) {
+  const ScopedSelect selected(dc, font);
+  for (const std::wstring& text : texts) {
+    SIZE measured{};
+    if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                               &measured))
+      continue;
+    int expected = measured.cx;
+    ABC first{};
+    ABC last{};
+    // Only scalable faces have side bearings to tell.
+    if (GetCharABCWidthsW(dc, text.front(), text.front(), &first) &&
+        GetCharABCWidthsW(dc, text.back(), text.back(), &last))
+      expected -= first.abcA + last.abcC;
+    const int ink =
+        inkWidth(dc, text, {measured.cx + 2 * measured.cy, measured.cy});
+    // Smoothed edges may add a pixel on either side.
+    if (ink >= 0 && std::abs(ink - expected) > 2 + expected / 50) return false;
+  }
+  return true;
+}
+
+// The font's named face where it gives the font's height and weight (a
+// bitmap face gives the nearest of its few sizes instead), else the first
+// stand-in that is there, else the font mapper's sans-serif face; the first
+// two only where they draw the texts as they measure them.
+ScopedFont makeFont(const Font& font, int pixelHeight,
+                    const std::vector<std::wstring>& texts, HDC dc) {
+  ScopedFont named =
+      createFont(wide(font.face).c_str(), pixelHeight, font.weight);
+  // With nothing to measure on, the named face is the best guess.
+  if (named && !dc) return named;
+  if (named) {
+    const MadeFont made = measure(dc, named.get());
+    if (made.pixelHeight == pixelHeight && made.weight == font.weight &&
+        drawsAsMeasured(dc, named.get(), texts))
+      return named;
+  }
+  for (const wchar_t* face : scalableStandIns) {
+    ScopedFont standIn = createFont(face, pixelHeight, font.weight);
+    // Asked for a face it lacks, the mapper gives another one.
+    if (standIn && lstrcmpiW(measure(dc, standIn.get()).face, face) == 0 &&
+        drawsAsMeasured(dc, standIn.get(), texts))
+      return standIn;
+  }
+  return createFont(L"", pixelHeight, font.weight);
+}
+
 }  // namespace
 
 DpiFunctions::DpiFunctions()
@@ -60,17 +199,18 @@ SIZE DpiFunctions::windowSize(PixelSize client, int dpi) const {
 }
 
 Fonts::Fonts(const WindowDescription& window, int dpi) {
+  // Only to measure the fonts made: no window's DC is needed for that.
+  const ScopedMemoryDc measuring(CreateCompatibleDC(nullptr));
   for (const ControlDescription& control : window.controls) {
     const Font& font = fontOf(window, control);
     if (control.kind == ControlKind::image || find(font)) continue;
-    // FF_SWISS lets the font mapper pick the nearest sans-serif face where
-    // the named one is missing.
-    fonts_.push_back(
-        {font, ScopedFont(CreateFontW(
-                   -fontPixelHeight(font, dpi), 0, 0, 0, font.weight, FALSE,
-                   FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                   VARIABLE_PITCH | FF_SWISS, wide(font.face).c_str()))});
+    std::vector<std::wstring> captions;
+    for (const ControlDescription& other : window.controls)
+      if (other.kind != ControlKind::image &&
+          sameFont(fontOf(window, other), font) && !other.caption.empty())
+        captions.push_back(wide(shownText(other.caption)));
+    fonts_.push_back({font, makeFont(font, fontPixelHeight(font, dpi), captions,
+                                     measuring.get())});
   }
 }
 
@@ -170,6 +310,9 @@ TextBox& FormWindow::textBox(std::string_view control) {
 
 int FormWindow::messageBox(std::u16string_view prompt, int flags,
                            std::u16string_view title) {
+  // For this box alone: the window's own keys repeat as usual.
+  const ScopedHook repeatsIgnored(SetWindowsHookExW(
+      WH_MSGFILTER, ignoreRepeatedKeys, nullptr, GetCurrentThreadId()));
   const int answer = MessageBoxW(handle(), wide(prompt).c_str(),
                                  wide(title).c_str(), static_cast<UINT>(flags));
   if (answer == 0) raise({form_.name, "showing a message failed"});

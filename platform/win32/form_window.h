@@ -36,7 +36,9 @@ class DpiFunctions {
   Adjust adjust_;
 };
 
-// The description's fonts, made for one DPI.
+// The description's fonts, made for one DPI, each at its height in pixels
+// there. A face that cannot give that height (a bitmap face with a few sizes
+// only, such as "MS Sans Serif") is replaced by a scalable sans-serif one.
 class Fonts {
  public:
   Fonts() = default;

@@ -101,6 +101,8 @@ def main():
     if args.list:
         for s in SCENARIOS:
             differs = f"  [differs: {s.differs}]" if s.differs else ""
+            if len(s.targets) == 1:
+                differs += f"  [{s.targets[0]} only]"
             print(f"{s.group:9} {s.name}{differs}")
         return 0
     if args.make_wine_template:
@@ -115,7 +117,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
 
     chosen = [s for s in SCENARIOS
-              if (not args.group or s.group == args.group)
+              if args.target in s.targets
+              and (not args.group or s.group == args.group)
               and (not args.scenario or s.name == args.scenario)]
     if not chosen:
         parser.error("no such scenario")

@@ -6,14 +6,15 @@ the scenario says what it expects of each.
 """
 
 import random
+import time
 from collections import namedtuple
 
 from harness import looks
 from harness.app import Fault, QuestionUp, check
 from harness.desktop import Timeout, read_picture, wait_for
 from harness.expected import (ACCESS, BUTTONS, CAPTION, CLIENT_SIZE, PLACES,
-                              QUESTION_PROMPT, QUESTION_TITLE, TAB_CYCLE,
-                              TEXTS, describe)
+                              POINTS, QUESTION_PROMPT, QUESTION_TITLE,
+                              TAB_CYCLE, TEXTS, WINDOW_POINTS, describe)
 
 TYPED = "Kuis jam 7: semua bawa modul, ruang R-306"
 
@@ -353,6 +354,41 @@ def question_cancelled(app, target):
     check(code == 0, f"OK ended the program with exit code {code}")
 
 
+def held_keys_on_keluar(app, target):
+    """Enter held on cmdkeluar asks the question at its first press, Space
+    at its release; the repeats of the held key answer nothing, and the
+    question stays up until Esc cancels it."""
+    d = app.desktop
+    # The display repeats a held key: a letter held in the result box is
+    # typed more than once. (The hold itself is the input, not a wait.)
+    app.click("txthasil")
+    d.xdotool("keydown", "x")
+    time.sleep(1)
+    d.xdotool("keyup", "x")
+    typed = app.read_result()
+    check(typed.count("x") > 1, f"a letter held for 1 s typed "
+                                f"{describe(typed)}: the display does not "
+                                f"repeat held keys")
+    app.key("Tab")  # from the result box to cmdkeluar
+    for key in ("Return", "space"):
+        d.xdotool("keydown", key)
+        time.sleep(2)
+        d.xdotool("keyup", key)
+        try:
+            box = app.question()
+        except Timeout:
+            check(app.running(), f"{key} held on cmdkeluar ended the program "
+                                 f"(exit code {app.process.returncode})")
+            raise
+        # Esc comes after every repeat: it is the first key the question
+        # takes, and cancels it.
+        app.key("Escape")
+        app.wait_closed(box)
+        check(app.running(), f"{key} held on cmdkeluar, then Esc, ended the "
+                             f"program")
+    app.expect_result(typed, "the question, cancelled twice")
+
+
 # Closing through the frame ---------------------------------------------------
 
 def _ends_without_question(app, how):
@@ -511,15 +547,105 @@ def layout_at_one_and_a_half(app, target):
     app.wait_closed(box)
 
 
+# Text at every DPI -----------------------------------------------------------
+
+# The heading's width in pixels at 96 dpi (1 x) in each build; at another
+# scale it is this times the scale, within 10 %.
+HEADING_WIDTH = {"wine": 380, "qt": 341}
+CAPTIONED = ["LBLJADWAL", "Label1"] + BUTTONS
+
+
+def _scaled_box(control, scale):
+    """A control's box at a scale, with its edges rounded as the program
+    rounds them: (left, top, right, bottom), right and bottom inclusive."""
+    left, top, width, height = PLACES[control]
+
+    def edge(value):
+        return int(value * scale + 0.5)
+    return (edge(left), edge(top), edge(left + width) - 1,
+            edge(top + height) - 1)
+
+
+def _ink(shot, box, test):
+    """The bounding box (left, top, right, bottom) of the pixels in box that
+    pass test, or None."""
+    left, top, right, bottom = box
+    xs, ys = [], []
+    for x, y, pixel in shot.pixels((left, top, right - left + 1,
+                                    bottom - top + 1)):
+        if test(pixel):
+            xs.append(x)
+            ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def _caption_faults(shot, control, scale):
+    """What is wrong with how a control's caption shows: cut off at an edge
+    (its letters touch the edge that clips them: a button's frame, a
+    label's right or bottom side) or wrapped onto a second line."""
+    box = _scaled_box(control, scale)
+    ink = _ink(shot, box, looks.is_red if control == "LBLJADWAL"
+               else looks.is_dark)
+    if ink is None:
+        return [f"{control} shows no text"]
+    faults = []
+    # A free pixel inside a button's frame of one; a label clips at its box.
+    room = 2 if control.startswith("cmd") else 1
+    gaps = {"right": box[2] - ink[2], "bottom": box[3] - ink[3]}
+    if control.startswith("cmd"):
+        gaps.update(left=ink[0] - box[0], top=ink[1] - box[1])
+    for side, gap in gaps.items():
+        if gap < room:
+            faults.append(f"{control}'s text reaches its {side} edge "
+                          f"(text {ink}, box {box})")
+    line = POINTS.get(control, WINDOW_POINTS) * 96 / 72 * scale
+    if ink[3] - ink[1] + 1 > 1.4 * line:
+        faults.append(f"{control}'s text is {ink[3] - ink[1] + 1} px high: "
+                      f"more than one line of {line:.1f} px")
+    return faults
+
+
+def text_at_scale(app, target):
+    """Every caption whole, on one line, in a window of the scaled size, and
+    the heading as wide as at 1 x times the scale: the text follows the
+    DPI."""
+    scale = app.scale
+    width, height = app.client_size()
+    want = tuple(int(v * scale + 0.5) for v in CLIENT_SIZE)
+    check(abs(width - want[0]) <= 1 and abs(height - want[1]) <= 1,
+          f"at {scale} x the client area is {width} x {height}, not about "
+          f"{want[0]} x {want[1]}")
+    # No focus on a button: its focus rectangle would count as text.
+    app.click("txthasil")
+    app.move_pointer_away()
+    shot = _screenshot_when(
+        app, lambda shot: _ink(shot, _scaled_box("LBLJADWAL", scale),
+                               looks.is_red) is not None,
+        "the heading to show")
+    faults = [f for c in CAPTIONED for f in _caption_faults(shot, c, scale)]
+    check(not faults, f"at {scale} x: " + "; ".join(faults))
+    ink = _ink(shot, _scaled_box("LBLJADWAL", scale), looks.is_red)
+    heading = ink[2] - ink[0] + 1
+    expected = HEADING_WIDTH[target.name] * scale
+    if scale == 1:
+        check(heading == expected, f"at 1 x the heading is {heading} px wide, "
+                                   f"not {expected:.0f}")
+    else:
+        check(abs(heading - expected) <= 0.1 * expected,
+              f"at {scale} x the heading is {heading} px wide, not within "
+              f"10 % of {expected:.0f}")
+
+
 # The table -------------------------------------------------------------------
 
-Scenario = namedtuple("Scenario",
-                      "group name steps differs program scale reads_boxes")
+Scenario = namedtuple(
+    "Scenario", "group name steps differs program scale reads_boxes targets")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False):
-    return Scenario(group, name, steps, differs, program, scale, reads_boxes)
+             reads_boxes=False, targets=("wine", "qt")):
+    return Scenario(group, name, steps, differs, program, scale, reads_boxes,
+                    targets)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -551,6 +677,8 @@ SCENARIOS = [
                      "over AT-SPI on Qt", reads_boxes=True),
     scenario("question", "the exit question cancelled four ways",
              question_cancelled),
+    scenario("question", "Enter and Space held on cmdkeluar answer nothing",
+             held_keys_on_keluar),
     scenario("frame", "the close box", close_box),
     scenario("frame", "Alt+F4", alt_f4),
     scenario("frame", "the window manager's close", window_manager_close),
@@ -561,6 +689,13 @@ SCENARIOS = [
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),
+] + [
+    # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
+    # the rest at 1 x and cut off): that scale is Windows' alone.
+    scenario("dpi", f"the text at {scale} x", text_at_scale,
+             differs="LogPixels in the Wine prefix, QT_SCALE_FACTOR on Qt",
+             scale=scale, targets=("wine",) if scale < 1 else ("wine", "qt"))
+    for scale in (1, 0.75, 1.25, 1.5, 2)
 ]
 
 GROUPS = list(dict.fromkeys(s.group for s in SCENARIOS))

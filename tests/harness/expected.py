@@ -2,8 +2,8 @@
 it: the end-to-end scenarios, the random input and the benchmark.
 
 Kept by hand from the window's description: the caption, places (twips / 15),
-tab order, stacking order and access letters from window/form1.h, the texts
-and the exit question from timetable/timetable.h. Written down here once;
+font sizes, tab order, stacking order and access letters from window/form1.h,
+the texts and the exit question from timetable/timetable.h. Written down here once;
 the unit tests keep their own copy of the texts on purpose, as a check of
 the description.
 """
@@ -43,6 +43,9 @@ PLACES = {
     "Image1": (-8, 0, 500, 375),
 }
 CLIENT_SIZE = (437, 333)
+# The controls' font sizes in points: the window's, unless named here.
+WINDOW_POINTS = 8.25
+POINTS = {"LBLJADWAL": 9.75}
 BUTTONS = [name for name in PLACES if name.startswith("cmd")]
 DAYS = [name for name in BUTTONS if name != "cmdkeluar"]
 

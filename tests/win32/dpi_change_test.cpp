@@ -45,7 +45,18 @@ struct Child {
   std::wstring text;
   RECT rect;  // in the form's client coordinates
   LONG fontHeight;
+  int madeHeight;  // the character height that the font really gives
+  SIZE textSize;   // of the caption as shown, in that font
 };
+
+std::wstring shown(const std::wstring& caption) {
+  std::wstring text;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
+    text.push_back(caption[i]);
+  }
+  return text;
+}
 
 BOOL CALLBACK collectChild(HWND window, LPARAM children) {
   Child child{};
@@ -57,8 +68,19 @@ BOOL CALLBACK collectChild(HWND window, LPARAM children) {
                   reinterpret_cast<POINT*>(&child.rect), 2);
   LOGFONTW font{};
   if (const auto handle =
-          reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
+          reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0))) {
     GetObjectW(handle, sizeof font, &font);
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, handle);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    child.madeHeight = metrics.tmHeight - metrics.tmInternalLeading;
+    const std::wstring caption = shown(child.text);
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()),
+                          &child.textSize);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+  }
   child.fontHeight = font.lfHeight;
   reinterpret_cast<std::vector<Child>*>(children)->push_back(child);
   return TRUE;
@@ -90,11 +112,26 @@ void expectLayout(HWND form, int dpi) {
           r.bottom - r.top != want.height)
         continue;
       ++found;
-      expect(child.fontHeight ==
-                 -platform::fontPixelHeight(
-                     platform::fontOf(window::Form1, control), dpi),
+      const int height = platform::fontPixelHeight(
+          platform::fontOf(window::Form1, control), dpi);
+      expect(child.fontHeight == -height,
              std::string(control.name) + "'s font height " +
                  std::to_string(child.fontHeight) + at(dpi));
+      // A bitmap face gives the nearest of its sizes instead; a scalable
+      // one may round its ascent and descent apart.
+      expect(std::abs(child.madeHeight - height) <= 1,
+             std::string(control.name) + "'s font really " +
+                 std::to_string(child.madeHeight) + " px high, not " +
+                 std::to_string(height) + at(dpi));
+      // Within the frame, with a pixel to spare on either side.
+      if (control.kind == ControlKind::commandButton)
+        expect(child.textSize.cx <= want.width - 4 &&
+                   child.textSize.cy <= want.height - 4,
+               std::string(control.name) + "'s caption " +
+                   std::to_string(child.textSize.cx) + "x" +
+                   std::to_string(child.textSize.cy) + " px, in a " +
+                   std::to_string(want.width) + "x" +
+                   std::to_string(want.height) + " button" + at(dpi));
     }
     expect(found == 1, std::string(control.name) + " in its place" + at(dpi));
   }
@@ -183,7 +220,8 @@ void CALLBACK check(HWND, UINT, UINT_PTR timer, DWORD) {
 
   long gdiObjects[2] = {};
   for (long& count : gdiObjects) {
-    for (const int dpi : {start * 2, start * 3 / 2, start}) {
+    for (const int dpi :
+         {start * 2, start * 3 / 2, start * 5 / 4, start * 3 / 4, start}) {
       moveToDpi(form, dpi);
       expectLayout(form, dpi);
       expectPicture(form, dpi, described);
