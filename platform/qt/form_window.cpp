@@ -1,5 +1,7 @@
 #include "platform/qt/form_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +100,13 @@ class ResultLineEdit final : public QLineEdit {
   }
 };
 
+// Screen readers take a plain top-level QWidget for a filler: the form is
+// a window, a frame to them.
+QAccessibleInterface* formAsWindow(const QString&, QObject* object) {
+  auto* form = dynamic_cast<FormWindow*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget.palette();
   palette.setColor(role, toQColor(colour));
@@ -119,6 +128,9 @@ Status LineEditBox::putText(std::u16string_view text) {
 
 FormWindow::FormWindow(const Project& project) {
   const WindowDescription& window = project.startupForm;
+  // Installed once however many forms there are; asked before the first
+  // interface of this one is made, which is when it is shown.
+  QAccessible::installFactory(formAsWindow);
   setObjectName(toQString(window.name));
   setWindowTitle(toQString(window.caption));
   setWindowIcon(programIcon());
@@ -192,6 +204,10 @@ void FormWindow::addControl(const WindowDescription& window,
   widget->setObjectName(toQString(control.name));
   widget->setGeometry(toQRect(control.rect));
   widget->setFont(toQFont(fontOf(window, control)));
+  if (!control.accessibleName.empty())
+    widget->setAccessibleName(toQString(control.accessibleName));
+  if (!control.accessibleDescription.empty())
+    widget->setAccessibleDescription(toQString(control.accessibleDescription));
 }
 
 void FormWindow::bind(const EventBinding& binding) {

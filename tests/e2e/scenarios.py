@@ -9,6 +9,7 @@ import random
 from collections import namedtuple
 
 import looks
+import screen_reader
 from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
                  QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
                  describe)
@@ -559,6 +560,19 @@ SCENARIOS = [
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),
+    scenario("reader", "what a screen reader reads, in reading order",
+             screen_reader.reads_window,
+             differs="MSAA inside Wine, AT-SPI on Qt; roles checked where "
+                     "the program sets them: the labels' on Win32, the "
+                     "window's on Qt", reads_boxes=True),
+    scenario("reader", "what a screen reader reads at 1.5 x",
+             screen_reader.reads_window,
+             differs="as above; Wine's boxes in screen pixels, Qt's in its "
+                     "logical ones", scale=1.5, reads_boxes=True),
+    scenario("reader", "each new result told once",
+             screen_reader.tells_each_result,
+             differs="an MSAA value-change event on Win32, an AT-SPI text "
+                     "insertion on Qt", reads_boxes=True),
 ]
 
 GROUPS = list(dict.fromkeys(s.group for s in SCENARIOS))

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 
 from desktop import Desktop, spawn
-from screen_reader import ScreenReader
+from screen_reader import MsaaReader, ScreenReader
 
 WINE_ENV = {
     "WINEDEBUG": "-all",
@@ -112,6 +112,12 @@ class WineTarget:
         lines = result.stdout.decode("utf-8", errors="replace").splitlines()
         return [line.partition("\t")[2] for line in lines]
 
+    def screen_reader(self):
+        """Reads the windows over MSAA from inside the same Wine session."""
+        probe = os.path.join(os.path.dirname(self.window_text),
+                             "jadwal_msaa_probe.exe")
+        return MsaaReader(self.env, probe)
+
     def close(self):
         if self.env:
             subprocess.run(["wineserver", "-k"], env=self.env, check=False,
@@ -150,6 +156,10 @@ class QtTarget:
     def box_texts(self, title):
         """The texts in the box, as a screen reader reads them."""
         return [name for _, name in self.reader.texts(title)]
+
+    def screen_reader(self):
+        """Reads the windows over AT-SPI (the scenario reads boxes)."""
+        return self.reader
 
     def close(self):
         if self.reader:
