@@ -203,34 +203,19 @@ class AccessibleObject : public IAccessible, public IOleWindow {
   // Takes over the reference in `standard`; the object starts with one
   // reference, its maker's.
   AccessibleObject(FormAccessibility& owner, HWND window, IAccessible* standard)
-      : owner_(&owner), window_(window), standard_(standard) {}
+      : owner_(&owner), window_(window) {
+    *standard_.put() = standard;
+  }
   virtual ~AccessibleObject() = default;
 
   FormAccessibility* owner_;  // null once cut off
   HWND window_;
 
  private:
-  class Standard {
-   public:
-    explicit Standard(IAccessible* object) : object_(object) {}
-    ~Standard() { reset(); }
-    Standard(const Standard&) = delete;
-    Standard& operator=(const Standard&) = delete;
-    IAccessible* operator->() const { return object_; }
-    IAccessible* get() const { return object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    void reset() {
-      if (object_) std::exchange(object_, nullptr)->Release();
-    }
-
-   private:
-    IAccessible* object_;
-  };
-
   ULONG references_ = 1;
 
  protected:
-  Standard standard_;
+  ComPtr<IAccessible> standard_;
 };
 
 // A child window's object: the system's, with the name or description
@@ -293,147 +278,110 @@ class FormAccessible final : public AccessibleObject {
   }
 
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accName(which, name);
-        },
-        [&](const ControlDescription& label) {
-          return toBstr(shownText(label.caption), name);
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? toBstr(shownText(target.label->caption), name)
+                        : target.object->get_accName(target.id, name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accValue(which, value);
-        },
-        [&](const ControlDescription&) {
-          if (value) *value = nullptr;
-          return DISP_E_MEMBERNOTFOUND;
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    if (!target.label) return target.object->get_accValue(target.id, value);
+    if (value) *value = nullptr;
+    return DISP_E_MEMBERNOTFOUND;
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id,
                                                BSTR* description) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accDescription(which, description);
-        },
-        [&](const ControlDescription& label) {
-          return label.accessibleDescription.empty()
-                     ? noText(description)
-                     : toBstr(label.accessibleDescription, description);
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    if (!target.label)
+      return target.object->get_accDescription(target.id, description);
+    return target.label->accessibleDescription.empty()
+               ? noText(description)
+               : toBstr(target.label->accessibleDescription, description);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accRole(which, role);
-        },
-        [&](const ControlDescription&) {
-          return number(ROLE_SYSTEM_STATICTEXT, role);
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? number(ROLE_SYSTEM_STATICTEXT, role)
+                        : target.object->get_accRole(target.id, role);
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accState(which, state);
-        },
-        [&](const ControlDescription&) {
-          return number(STATE_SYSTEM_READONLY, state);
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? number(STATE_SYSTEM_READONLY, state)
+                        : target.object->get_accState(target.id, state);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT id, BSTR* help) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accHelp(which, help);
-        },
-        [&](const ControlDescription&) { return noText(help); });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? noText(help)
+                        : target.object->get_accHelp(target.id, help);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT id,
+                                             LONG* topic) override {
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    if (!target.label)
+      return target.object->get_accHelpTopic(file, target.id, topic);
+    if (topic) *topic = -1;
+    return noText(file);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id,
                                                     BSTR* shortcut) override {
     // A label takes no focus: its caption shows no access letter.
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accKeyboardShortcut(which, shortcut);
-        },
-        [&](const ControlDescription&) { return noText(shortcut); });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label
+               ? noText(shortcut)
+               : target.object->get_accKeyboardShortcut(target.id, shortcut);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id,
                                                  BSTR* action) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accDefaultAction(which, action);
-        },
-        [&](const ControlDescription&) { return noText(action); });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label
+               ? noText(action)
+               : target.object->get_accDefaultAction(target.id, action);
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->accDoDefaultAction(which);
-        },
-        [&](const ControlDescription&) { return DISP_E_MEMBERNOTFOUND; });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? DISP_E_MEMBERNOTFOUND
+                        : target.object->accDoDefaultAction(target.id);
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT id) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->accSelect(flags, which);
-        },
-        [&](const ControlDescription&) { return DISP_E_MEMBERNOTFOUND; });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? DISP_E_MEMBERNOTFOUND
+                        : target.object->accSelect(flags, target.id);
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT id, BSTR name) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->put_accName(which, name);
-        },
-        [&](const ControlDescription&) { return DISP_E_MEMBERNOTFOUND; });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? DISP_E_MEMBERNOTFOUND
+                        : target.object->put_accName(target.id, name);
   }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT id, BSTR value) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->put_accValue(which, value);
-        },
-        [&](const ControlDescription&) { return DISP_E_MEMBERNOTFOUND; });
-  }
-  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT id,
-                                             LONG* topic) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->get_accHelpTopic(file, which, topic);
-        },
-        [&](const ControlDescription&) {
-          if (topic) *topic = -1;
-          return noText(file);
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? DISP_E_MEMBERNOTFOUND
+                        : target.object->put_accValue(target.id, value);
   }
 
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width,
                                         LONG* height, VARIANT id) override {
-    return about(
-        id,
-        [&](IAccessible* object, VARIANT which) {
-          return object->accLocation(left, top, width, height, which);
-        },
-        [&](const ControlDescription& label) {
-          if (!left || !top || !width || !height) return E_POINTER;
-          const RECT box = screenRectOf(label);
-          *left = box.left;
-          *top = box.top;
-          *width = box.right - box.left;
-          *height = box.bottom - box.top;
-          return S_OK;
-        });
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    if (!target.label)
+      return target.object->accLocation(left, top, width, height, target.id);
+    if (!left || !top || !width || !height) return E_POINTER;
+    const RECT box = screenRectOf(*target.label);
+    *left = box.left;
+    *top = box.top;
+    *width = box.right - box.left;
+    *height = box.bottom - box.top;
+    return S_OK;
   }
 
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
@@ -530,26 +478,34 @@ class FormAccessible final : public AccessibleObject {
     return box;
   }
 
-  // Answers for the form itself through the standard object, for a label
-  // through `label`, and for a child window through its own object.
-  template <typename Ask, typename Label>
-  HRESULT about(const VARIANT& id, Ask ask, Label label) {
+  // What a child id names: the form itself, answered by the standard
+  // object; a label, answered here; or a child window, answered by its own
+  // object, held by the target.
+  struct Target {
+    IAccessible* object = nullptr;
+    VARIANT id = self();
+    const ControlDescription* label = nullptr;
+    ComPtr<IAccessible> child;
+  };
+
+  HRESULT find(const VARIANT& id, Target& target) {
     if (!owner_ || !standard_) return disconnected;
-    if (id.vt == VT_I4 && id.lVal == CHILDID_SELF)
-      return ask(standard_.get(), id);
+    if (id.vt == VT_I4 && id.lVal == CHILDID_SELF) {
+      target.object = standard_.get();
+      return S_OK;
+    }
     const ReadableControl* control = controlOf(id);
     if (!control) return E_INVALIDARG;
-    if (!control->window) return label(*control->description);
-    IDispatch* dispatch = nullptr;
-    HRESULT result = owner_->objectOfChild(control->window, &dispatch);
-    if (FAILED(result)) return result;
-    IAccessible* child = nullptr;
-    result = dispatch->QueryInterface(IID_IAccessible,
-                                      reinterpret_cast<void**>(&child));
-    dispatch->Release();
-    if (FAILED(result)) return result;
-    result = ask(child, self());
-    child->Release();
+    if (!control->window) {
+      target.label = control->description;
+      return S_OK;
+    }
+    ComPtr<IDispatch> dispatch;
+    HRESULT result = owner_->objectOfChild(control->window, dispatch.put());
+    if (SUCCEEDED(result))
+      result = dispatch->QueryInterface(
+          IID_IAccessible, reinterpret_cast<void**>(target.child.put()));
+    target.object = target.child.get();
     return result;
   }
 };
