@@ -302,6 +302,10 @@ def reads_window(app, target):
 def tells_each_result(app, target):
     """Each press of a day button tells the reader the new text, once."""
     reader = target.screen_reader()
+    # Qt hears of a listener only once its own connection to the bus is up,
+    # which it is once it answers.
+    wait_for(lambda: reader.read(CAPTION),
+             "the screen reader to read the window", 30)
     watch = reader.watch()
     try:
         # Qt starts telling once it has heard of the listener: until the
