@@ -590,9 +590,10 @@ LRESULT CALLBACK FormAccessibility::childProc(HWND window, UINT message,
 }
 
 void CALLBACK FormAccessibility::onValueChange(HWINEVENTHOOK, DWORD,
-                                               HWND window, LONG object,
-                                               LONG child, DWORD, DWORD) {
-  if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+                                               HWND window, LONG, LONG, DWORD,
+                                               DWORD) {
+  // Whatever object and child id the system's edit names: a client would
+  // hear of the value from it.
   if (Watched* watched = watchedOf(window); watched && watched->putting)
     watched->systemNotified = true;
 }

@@ -84,7 +84,11 @@ class FormAccessibility {
 };
 
 // Sets an edit's text; an accessibility client then hears of the new value
-// exactly once, from the system's edit where it tells, else from here.
+// exactly once, from the system's edit where it tells (Windows' does, in
+// SetWindowTextW), else from here (Wine's does not). An in-context WinEvent
+// hook of the form's tells the two apart: it is called inside the
+// NotifyWinEvent that raises the event. Where the hook could not be set,
+// nothing is raised here: at worst silence, never a second telling.
 bool setTextAndNotify(HWND edit, const wchar_t* text);
 
 }  // namespace jadwal::platform::win32
