@@ -10,7 +10,7 @@ packages="
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32 fonts-wine wixl msitools
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
-  dbus-daemon dbus-bin at-spi2-core
+  dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   python3 file valgrind git
   libx11-dev libxdamage-dev libxtst-dev libxcb1-dev
 "

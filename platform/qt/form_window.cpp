@@ -1,5 +1,7 @@
 #include "platform/qt/form_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -147,6 +149,13 @@ class RepeatsIgnored final : public QObject {
   quint64 releasedAt_ = 0;
 };
 
+// Screen readers take a plain top-level QWidget for a filler: the form is
+// a window, a frame to them.
+QAccessibleInterface* formAsWindow(const QString&, QObject* object) {
+  auto* form = dynamic_cast<FormWindow*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget.palette();
   palette.setColor(role, toQColor(colour));
@@ -169,6 +178,9 @@ Status LineEditBox::putText(std::u16string_view text) {
 FormWindow::FormWindow(const Project& project) : clicks_(project) {
   if (clicks_.error()) raise(*clicks_.error());
   const WindowDescription& window = project.startupForm;
+  // Installed once however many forms there are; asked before the first
+  // interface of this one is made, which is when it is shown.
+  QAccessible::installFactory(formAsWindow);
   setObjectName(toQString(window.name));
   setWindowTitle(toQString(window.caption));
   setWindowIcon(programIcon());
@@ -245,6 +257,10 @@ void FormWindow::addControl(const WindowDescription& window,
   widget->setObjectName(toQString(control.name));
   widget->setGeometry(toQRect(control.rect));
   widget->setFont(toQFont(fontOf(window, control)));
+  if (!control.accessibleName.empty())
+    widget->setAccessibleName(toQString(control.accessibleName));
+  if (!control.accessibleDescription.empty())
+    widget->setAccessibleDescription(toQString(control.accessibleDescription));
 }
 
 void FormWindow::dispatch(const std::string& control, Handler handler) {

@@ -221,8 +221,8 @@ HFONT Fonts::find(const Font& font) const {
 }
 
 Status EditBox::putText(std::u16string_view text) {
-  return SetWindowTextW(window_, wide(text).c_str()) ? Status::ok
-                                                     : Status::failed;
+  return setTextAndNotify(window_, wide(text).c_str()) ? Status::ok
+                                                       : Status::failed;
 }
 
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
@@ -259,6 +259,11 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   fonts_ = Fonts(form_, dpiNow_);
   resizePicture();
   createChildren();
+  std::vector<ReadableControl> readable;
+  for (const Control& control : controls_)
+    if (control.description->kind != ControlKind::image)
+      readable.push_back({control.description, control.window});
+  accessibility_.emplace(window_.get(), std::move(readable), dpiNow_);
   if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
     focus_ = windowOf(*first);
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
@@ -401,7 +406,13 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
     case WM_ENDSESSION:
       if (wParam) ExitProcess(0);
       return 0;
+    case WM_GETOBJECT:
+      if (accessibility_)
+        if (const LRESULT object = accessibility_->objectOfForm(wParam, lParam))
+          return object;
+      break;
     case WM_DESTROY:
+      accessibility_.reset();
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:

@@ -7,11 +7,14 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/layout.h"
 #include "platform/runtime.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
 #include "platform/wiring.h"
@@ -72,6 +75,12 @@ class FormWindow final : public Form {
   FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
 
   HWND handle() const { return window_.get(); }
+
+  // What screen readers are given; none before the window is built or
+  // once it is gone.
+  const FormAccessibility* accessibility() const {
+    return accessibility_ ? &*accessibility_ : nullptr;
+  }
 
   // Tab and Shift+Tab follow the description's tab order, which differs from
   // the stacking order that IsDialogMessageW would follow.
@@ -149,6 +158,7 @@ class FormWindow final : public Form {
   TextBoxes textBoxes_;
   HWND focus_ = nullptr;
   HWND defaultLook_ = nullptr;
+  std::optional<FormAccessibility> accessibility_;  // gone with WM_DESTROY
   ScopedWindow window_;
 };
 

@@ -9,6 +9,7 @@ import random
 import time
 from collections import namedtuple
 
+from e2e import reader
 from harness import looks
 from harness.app import Fault, QuestionUp, check
 from harness.desktop import Timeout, read_picture, wait_for
@@ -689,6 +690,19 @@ SCENARIOS = [
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),
+    scenario("reader", "what a screen reader reads, in reading order",
+             reader.reads_window,
+             differs="MSAA inside Wine, AT-SPI on Qt; roles checked where "
+                     "the program sets them: the labels' on Win32, the "
+                     "window's on Qt", reads_boxes=True),
+    scenario("reader", "what a screen reader reads at 1.5 x",
+             reader.reads_window,
+             differs="as above; Wine's boxes in screen pixels, Qt's in its "
+                     "logical ones", scale=1.5, reads_boxes=True),
+    scenario("reader", "each new result told once",
+             reader.tells_each_result,
+             differs="an MSAA value-change event on Win32, an AT-SPI text "
+                     "insertion on Qt", reads_boxes=True),
 ] + [
     # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
     # the rest at 1 x and cut off): that scale is Windows' alone.

@@ -5,6 +5,7 @@ either the same way:
     target.prepare(desktop, workdir, scale)   # a Wine prefix, Qt's settings
     process = target.launch("jadwal", log)    # programs: name -> file
     target.box_texts("informasi")             # if made to read boxes
+    target.screen_reader().read(CAPTION)      # the window as a reader has it
     target.close()
 
 Neither toolkit copies a message box's text with Ctrl+C: a Wine box is read
@@ -16,7 +17,7 @@ import os
 
 from harness import wine
 from harness.desktop import spawn
-from harness.screen_reader import ScreenReader
+from harness.screen_reader import MsaaReader, ScreenReader
 
 
 class WineTarget:
@@ -63,6 +64,13 @@ class WineTarget:
         lines = result.stdout.decode("utf-8", errors="replace").splitlines()
         return [line.partition("\t")[2] for line in lines]
 
+    def screen_reader(self):
+        """Reads the windows over MSAA from inside the same Wine session;
+        the probe is built beside jadwal_window_text.exe."""
+        probe = os.path.join(os.path.dirname(self.window_text),
+                             "jadwal_msaa_probe.exe")
+        return MsaaReader(self.env, probe)
+
     def close(self):
         if self.prefix:
             self.prefix.close()
@@ -104,6 +112,10 @@ class QtTarget:
     def box_texts(self, title):
         """The texts in the box, as a screen reader reads them."""
         return [name for _, name in self.reader.texts(title)]
+
+    def screen_reader(self):
+        """Reads the windows over AT-SPI (the scenario reads boxes)."""
+        return self.reader
 
     def close(self):
         if self.reader:

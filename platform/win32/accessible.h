@@ -1,0 +1,94 @@
+// What a screen reader gets from the form on Win32 (MSAA): the form's own
+// client object, which adds the painted labels to the child windows in
+// reading order, small wrappers that name or describe the child windows the
+// description says more about, and one value-change event for each text put
+// into a text box.
+//
+// The objects are made when a client first asks and live as long as some
+// client holds them; while one does, the same object is handed out again.
+// When the form goes, every object still held is cut off from it and from
+// its clients.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/description.h"
+#include "platform/win32/scoped.h"
+
+namespace jadwal::platform::win32 {
+
+// A control as a screen reader reads it.
+struct ReadableControl {
+  const ControlDescription* description;
+  HWND window;  // null for a label, which the form paints
+};
+
+class FormAccessible;
+class ChildAccessible;
+
+class FormAccessibility {
+ public:
+  // `controls` in reading order; `dpi` is the form's current, read on every
+  // question about where a label is.
+  FormAccessibility(HWND form, std::vector<ReadableControl> controls,
+                    const int& dpi);
+  ~FormAccessibility();
+  FormAccessibility(const FormAccessibility&) = delete;
+  FormAccessibility& operator=(const FormAccessibility&) = delete;
+
+  // The answer to the form's WM_GETOBJECT, or 0 for what the system answers.
+  LRESULT objectOfForm(WPARAM wParam, LPARAM lParam);
+
+  // The objects that clients still hold.
+  std::size_t liveObjects() const;
+
+ private:
+  friend class FormAccessible;
+  friend class ChildAccessible;
+  friend bool setTextAndNotify(HWND edit, const wchar_t* text);
+
+  // A child window that this watches: its text changes, or what it says.
+  struct Watched {
+    FormAccessibility* owner;
+    const ReadableControl* control;
+    ChildAccessible* live = nullptr;  // held by clients, not by this
+    bool putting = false;
+    bool systemNotified = false;
+  };
+
+  static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam, UINT_PTR id,
+                                    DWORD_PTR watched);
+  static void CALLBACK onValueChange(HWINEVENTHOOK hook, DWORD event,
+                                     HWND window, LONG object, LONG child,
+                                     DWORD thread, DWORD time);
+  static Watched* watchedOf(HWND window);
+
+  // A new reference to the object of a child window, ours or the system's.
+  HRESULT objectOfChild(HWND window, IDispatch** object);
+  HRESULT objectOfWatched(Watched& watched, REFIID interfaceId, void** object);
+
+  void forget(const FormAccessible* root);
+  void forget(const ChildAccessible* child);
+
+  HWND form_;
+  std::vector<ReadableControl> controls_;
+  const int& dpi_;
+  std::vector<Watched> watched_;    // fixed once built: the subclasses point in
+  FormAccessible* root_ = nullptr;  // held by clients, not by this
+  HWINEVENTHOOK valueChanges_ = nullptr;
+};
+
+// Sets an edit's text; an accessibility client then hears of the new value
+// exactly once, from the system's edit where it tells (Windows' does, in
+// SetWindowTextW), else from here (Wine's does not). An in-context WinEvent
+// hook of the form's tells the two apart: it is called inside the
+// NotifyWinEvent that raises the event. Where the hook could not be set,
+// nothing is raised here: at worst silence, never a second telling.
+bool setTextAndNotify(HWND edit, const wchar_t* text);
+
+}  // namespace jadwal::platform::win32

@@ -1,0 +1,296 @@
+// The form's MSAA objects, asked for in process as a client would: what they
+// answer, that they are made once for as long as some client holds them and
+// all released once the last one lets go, that one put tells clients of the
+// new value once, also where the system's edit tells of it itself (as
+// Windows' does, and Wine's does not), and that an object held past the
+// window's end answers that it is gone.
+// windows.h before the headers that build on it.
+#include <windows.h>
+//
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/layout.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/scoped.h"
+#include "window/form1.h"
+#include "window/project.h"
+
+namespace {
+
+using namespace jadwal;
+using platform::win32::ComPtr;
+using platform::win32::FormWindow;
+
+int failures = 0;
+
+void expect(bool ok, const std::string& what) {
+  if (ok) return;
+  ++failures;
+  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+}
+
+VARIANT childId(LONG id) {
+  VARIANT v{};
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+std::u16string nameOf(IAccessible* object, LONG id) {
+  BSTR name = nullptr;
+  const HRESULT result = object->get_accName(childId(id), &name);
+  std::u16string text =
+      SUCCEEDED(result) && name ? reinterpret_cast<const char16_t*>(name) : u"";
+  SysFreeString(name);
+  return text;
+}
+
+std::u16string descriptionOf(IAccessible* object) {
+  BSTR description = nullptr;
+  const HRESULT result =
+      object->get_accDescription(childId(CHILDID_SELF), &description);
+  std::u16string text = SUCCEEDED(result) && description
+                            ? reinterpret_cast<const char16_t*>(description)
+                            : u"";
+  SysFreeString(description);
+  return text;
+}
+
+std::string narrow(std::u16string_view text) {
+  return std::string(text.begin(), text.end());
+}
+
+HWND childWindow(HWND form, std::u16string_view text, const wchar_t* kind) {
+  for (HWND child = GetWindow(form, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, kind) != 0) continue;
+    wchar_t caption[64] = {};
+    GetWindowTextW(child, caption, 64);
+    if (std::u16string(reinterpret_cast<const char16_t*>(caption)) == text)
+      return child;
+  }
+  return nullptr;
+}
+
+void askClientObject(HWND window, ComPtr<IAccessible>& object) {
+  AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                             IID_IAccessible,
+                             reinterpret_cast<void**>(object.put()));
+}
+
+// The labels' places on screen at a DPI, as the form draws them.
+void expectLabelPlaces(IAccessible* root, HWND form, int dpi) {
+  POINT origin{0, 0};
+  ClientToScreen(form, &origin);
+  for (LONG id : {1L, 2L}) {
+    const auto& label = window::form1Controls[static_cast<std::size_t>(id)];
+    const platform::PixelRect want = platform::toPixels(label.rect, dpi);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    root->accLocation(&left, &top, &width, &height, childId(id));
+    expect(left == origin.x + want.left && top == origin.y + want.top &&
+               width == want.width && height == want.height,
+           std::string(label.name) + " at " + std::to_string(left) + "," +
+               std::to_string(top) + " " + std::to_string(width) + "x" +
+               std::to_string(height) + " at " + std::to_string(dpi) + " dpi");
+    VARIANT hit{};
+    root->accHitTest(left + width / 2, top + height / 2, &hit);
+    expect(hit.vt == VT_I4 && hit.lVal == id,
+           std::string("a hit test in ") + std::string(label.name));
+    VariantClear(&hit);
+  }
+}
+
+// What Windows does when the window reaches a monitor of another density.
+void moveToDpi(HWND form, int dpi) {
+  RECT window;
+  GetWindowRect(form, &window);
+  RECT client;
+  GetClientRect(form, &client);
+  RECT suggested{window.left, window.top,
+                 window.right - client.right +
+                     platform::toPixels(window::Form1.clientWidth, dpi),
+                 window.bottom - client.bottom +
+                     platform::toPixels(window::Form1.clientHeight, dpi)};
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+}
+
+void readEverything(FormWindow& form) {
+  const HWND handle = form.handle();
+  const platform::win32::FormAccessibility& made = *form.accessibility();
+  expect(made.liveObjects() == 0, "objects before any client asked");
+
+  ComPtr<IAccessible> root;
+  askClientObject(handle, root);
+  expect(static_cast<bool>(root), "the form's client object");
+  if (!root) return;
+  expect(made.liveObjects() == 1, "one object for the form");
+  {
+    ComPtr<IAccessible> again;
+    askClientObject(handle, again);
+    ComPtr<IUnknown> first, second;
+    root->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.put()));
+    again->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.put()));
+    expect(first.get() == second.get(), "the same object when asked again");
+  }
+
+  LONG count = 0;
+  root->get_accChildCount(&count);
+  expect(count == 13, "13 children, not " + std::to_string(count));
+  std::vector<VARIANT> children(13);
+  LONG obtained = 0;
+  AccessibleChildren(root.get(), 0, 13, children.data(), &obtained);
+  expect(obtained == 13, "13 children obtained");
+  for (LONG id : {1L, 2L}) {
+    VARIANT role{}, state{};
+    root->get_accRole(childId(id), &role);
+    root->get_accState(childId(id), &state);
+    expect(children[static_cast<std::size_t>(id - 1)].vt == VT_I4 &&
+               role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_STATICTEXT &&
+               state.vt == VT_I4 && state.lVal == STATE_SYSTEM_READONLY,
+           "label " + std::to_string(id) + " is read-only static text");
+  }
+  expect(nameOf(root.get(), 1) == window::form1Controls[1].caption,
+         "the heading's name");
+  for (std::size_t i = 2; i < children.size(); ++i)
+    expect(children[i].vt == VT_DISPATCH,
+           "child " + std::to_string(i + 1) + " is an object of its own");
+  // The result box and the two second-slot buttons are the program's.
+  expect(made.liveObjects() == 4, "4 objects once all are read, not " +
+                                      std::to_string(made.liveObjects()));
+
+  ComPtr<IAccessible> box;
+  askClientObject(childWindow(handle, u"", L"edit"), box);
+  expect(box && nameOf(box.get(), CHILDID_SELF) == u"Hasil",
+         "the result box's name, from its window");
+  expect(made.liveObjects() == 4, "the result box's object made once");
+  int described = 0;
+  for (VARIANT& child : children) {
+    if (child.vt != VT_DISPATCH) continue;
+    ComPtr<IAccessible> object;
+    child.pdispVal->QueryInterface(IID_IAccessible,
+                                   reinterpret_cast<void**>(object.put()));
+    const std::u16string description = descriptionOf(object.get());
+    if (description.empty()) continue;
+    ++described;
+    expect(nameOf(object.get(), CHILDID_SELF) == u"Jam ke 2",
+           "the button described " + narrow(description) + " is named " +
+               narrow(nameOf(object.get(), CHILDID_SELF)));
+  }
+  expect(described == 2, "two buttons described");
+
+  const int dpi = platform::win32::DpiFunctions().of(handle);
+  expectLabelPlaces(root.get(), handle, dpi);
+  moveToDpi(handle, dpi * 2);
+  expectLabelPlaces(root.get(), handle, dpi * 2);
+  moveToDpi(handle, dpi);
+
+  for (VARIANT& child : children) VariantClear(&child);
+  box.reset();
+  root.reset();
+  expect(made.liveObjects() == 0, "objects left once every client let go: " +
+                                      std::to_string(made.liveObjects()));
+}
+
+// Counts value changes of the window that carries the count, inside the
+// call that raises them.
+constexpr wchar_t countProperty[] = L"jadwal.test.valueChanges";
+
+void CALLBACK countValueChange(HWINEVENTHOOK, DWORD, HWND window, LONG object,
+                               LONG child, DWORD, DWORD) {
+  if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+  const auto seen = reinterpret_cast<INT_PTR>(GetPropW(window, countProperty));
+  if (!seen) return;
+  SetPropW(window, countProperty, reinterpret_cast<HANDLE>(seen + 1));
+}
+
+// Raises the value change on WM_SETTEXT itself, as Windows' own edit does.
+LRESULT CALLBACK editThatTells(HWND window, UINT message, WPARAM wParam,
+                               LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  if (message == WM_SETTEXT)
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT,
+                   CHILDID_SELF);
+  return result;
+}
+
+int valueChangesOfPuts(FormWindow& form, HWND edit) {
+  SetPropW(edit, countProperty, reinterpret_cast<HANDLE>(1));
+  const std::u16string_view texts[] = {u"satu", u"dua", u"dua", u""};
+  for (std::u16string_view text : texts)
+    form.textBox(window::resultBox).putText(text);
+  const auto seen = reinterpret_cast<INT_PTR>(RemovePropW(edit, countProperty));
+  return static_cast<int>(seen - 1);
+}
+
+void tellsEachPutOnce(FormWindow& form) {
+  const HWND edit = childWindow(form.handle(), u"", L"edit");
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
+      GetModuleHandleW(nullptr), countValueChange, GetCurrentProcessId(),
+      GetCurrentThreadId(), WINEVENT_INCONTEXT);
+  expect(hook != nullptr, "an in-context hook");
+  int seen = valueChangesOfPuts(form, edit);
+  expect(seen == 4, "4 puts told " + std::to_string(seen) + " times");
+  SetWindowSubclass(edit, editThatTells, 1, 0);
+  seen = valueChangesOfPuts(form, edit);
+  expect(seen == 4, "4 puts into an edit that tells itself told " +
+                        std::to_string(seen) + " times");
+  RemoveWindowSubclass(edit, editThatTells, 1);
+  UnhookWinEvent(hook);
+}
+
+void cutOffWithTheWindow(FormWindow& form) {
+  const HWND edit = childWindow(form.handle(), u"", L"edit");
+  IAccessible* root = nullptr;
+  IAccessible* box = nullptr;
+  AccessibleObjectFromWindow(form.handle(), static_cast<DWORD>(OBJID_CLIENT),
+                             IID_IAccessible, reinterpret_cast<void**>(&root));
+  AccessibleObjectFromWindow(edit, static_cast<DWORD>(OBJID_CLIENT),
+                             IID_IAccessible, reinterpret_cast<void**>(&box));
+  expect(root && box, "objects to hold past the window's end");
+  if (!root || !box) return;
+  DestroyWindow(form.handle());
+  expect(form.accessibility() == nullptr, "nothing left of the window");
+  LONG count = 0;
+  expect(root->get_accChildCount(&count) == RPC_E_DISCONNECTED,
+         "the form's object, held past its end, answers that it is gone");
+  BSTR name = nullptr;
+  expect(box->get_accName(childId(CHILDID_SELF), &name) == RPC_E_DISCONNECTED,
+         "the result box's object, held past its end, answers that it is "
+         "gone");
+  expect(root->Release() == 0, "the form's object released by its client");
+  expect(box->Release() == 0, "the result box's object released by its client");
+}
+
+}  // namespace
+
+int main() {
+  const platform::win32::ScopedComInit com;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = FormWindow::windowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = L"jadwal.AccessibleTest";
+  const platform::win32::ScopedWindowClass registered(windowClass);
+  {
+    FormWindow form(window::project, instance, registered.atom());
+    if (!form.handle()) {
+      std::fprintf(stderr, "FAILED: no window\n");
+      return 2;
+    }
+    readEverything(form);
+    tellsEachPutOnce(form);
+    cutOffWithTheWindow(form);
+  }
+  std::fprintf(stderr, "%s\n", failures ? "failed" : "passed");
+  return failures ? 1 : 0;
+}
