@@ -1,6 +1,6 @@
 # jadwal_link_options(target): how the tree's Windows programs are linked.
 # Each is one file that runs from any folder: the compiler's runtime linked
-# in, ASLR and DEP on, no symbols. On a library (the runtime) the options go
+# in, ASLR and DEP on, no unused sections, no symbols. On a library (the runtime) the options go
 # to every program that links it. Nothing on other systems.
 function(jadwal_link_options target)
   if(NOT WIN32)
@@ -14,6 +14,6 @@ function(jadwal_link_options target)
   endif()
   target_link_options(${target} ${scope}
     -static -static-libgcc -static-libstdc++
-    -Wl,--dynamicbase,--nxcompat
+    -Wl,--dynamicbase,--nxcompat,--gc-sections
     -s)
 endfunction()

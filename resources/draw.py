@@ -302,13 +302,14 @@ def dib_bytes(rows, bits):
 
 def write_icon(path):
     """The Windows icon: 16 x 16 at 24 bits, the other sizes at 32 bits with
-    alpha, the 256 x 256 as PNG, as Windows keeps its large images."""
+    alpha; from 64 x 64 up as PNG, which Windows reads at any size since
+    Vista and which keeps the program file small."""
     images = []
     for size in ICO_SIZES:
         rows = icon_rgba(size)
         if size == 16:
             images.append((size, 24, dib_bytes(rows, 24)))
-        elif size == 256:
+        elif size >= 64:
             images.append((size, 32, png_bytes(rows)))
         else:
             images.append((size, 32, dib_bytes(rows, 32)))
