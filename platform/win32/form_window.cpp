@@ -13,7 +13,10 @@ namespace {
 // and Esc when no button is meant.
 constexpr int firstControlId = 1000;
 
-constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Not WS_CLIPCHILDREN: with it, showing the window also erases and frames
+// every child at once, and Wine sends that half-painted window to the X
+// server ahead of the whole one: the window went there twice at each start.
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD windowExStyle = 0;
 
 std::wstring wide(std::u16string_view text) {
@@ -119,7 +122,17 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   createChildren();
   if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
     focus_ = windowOf(*first);
+  // The first focused button has the look of the one Enter presses from
+  // the first paint on, rather than being painted again once shown.
+  if (const Control* control = controlOf(focus_);
+      control && isButton(*control)) {
+    SendMessageW(focus_, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+    defaultLook_ = focus_;
+  }
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
+  // Painted now, after Wine has taken in the window manager's exposure of
+  // the new window, so that the two go to the X server as one.
+  UpdateWindow(window_.get());
   if (focus_) SetFocus(focus_);
   noteFocus();
 }
