@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/win32/report.h"
-#include "resources/resource_ids.h"
 
 namespace jadwal::platform::win32 {
 
@@ -88,13 +87,12 @@ Status EditBox::putText(std::u16string_view text) {
 }
 
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
-                       ATOM windowClass)
+                       ATOM windowClass, PictureDecoding& picture)
     : form_(project.startupForm),
       bindings_(project.bindings),
       instance_(instance),
       background_(CreateSolidBrush(form_.background)),
-      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
-      picture_(instance, JADWAL_IDR_BACKGROUND) {
+      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))) {
   for (const ControlDescription& control : form_.controls) {
     controls_.push_back({&control, nullptr});
     if (control.kind == ControlKind::image &&
@@ -118,7 +116,6 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   fonts_ = Fonts(form_, dpiNow_);
-  resizePicture();
   createChildren();
   if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
     focus_ = windowOf(*first);
@@ -129,6 +126,9 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
     SendMessageW(focus_, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
     defaultLook_ = focus_;
   }
+  // Nothing has been painted yet: the first paint has the picture.
+  picture_ = picture.take();
+  resizePicture();
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
   // Painted now, after Wine has taken in the window manager's exposure of
   // the new window, so that the two go to the X server as one.

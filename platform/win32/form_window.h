@@ -62,9 +62,11 @@ class EditBox final : public TextBox {
 
 class FormWindow final : public Form {
  public:
-  // Creates and shows the window, its controls and its first focus;
-  // handle() is null if the window could not be made.
-  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
+  // Creates and shows the window, its controls and its first focus, taking
+  // the picture just before showing it; handle() is null if the window could
+  // not be made.
+  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass,
+             PictureDecoding& picture);
 
   HWND handle() const { return window_.get(); }
 

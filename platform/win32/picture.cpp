@@ -36,10 +36,6 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return;
 
-  // The runtime keeps COM up for the program's life; this only counts, and
-  // the objects go before it does.
-  const ScopedComInit com;
-  if (!com.ok()) return;
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -75,6 +71,27 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   natural_ = std::move(bitmap);
   naturalPixels_ = pixels;
   naturalSize_ = size_ = size;
+}
+
+PictureDecoding::PictureDecoding(HINSTANCE instance, int id)
+    : instance_(instance), id_(id), thread_(decode, this) {}
+
+ScaledPicture PictureDecoding::take() {
+  if (thread_.started())
+    thread_.join();
+  else
+    decode(this);  // no thread to be had: here, then
+  return std::move(picture_);
+}
+
+DWORD WINAPI PictureDecoding::decode(void* self) {
+  auto& decoding = *static_cast<PictureDecoding*>(self);
+  // A thread without windows belongs in the multithreaded apartment; one
+  // that already has COM keeps its own. The COM objects go before COM does.
+  const ScopedComInit com(COINIT_MULTITHREADED);
+  if (com.usable())
+    decoding.picture_ = ScaledPicture(decoding.instance_, decoding.id_);
+  return 0;
 }
 
 void ScaledPicture::resize(PixelSize size) {
