@@ -74,7 +74,8 @@ def describe(text):
 class App:
     """The program started on its own desktop, with its main window found."""
 
-    def __init__(self, target, workdir, scale=1, reads_boxes=False):
+    def __init__(self, target, workdir, scale=1, reads_boxes=False,
+                 decoder=True):
         """A private desktop made ready for the target; start() starts the
         program on it."""
         self.target = target
@@ -85,7 +86,8 @@ class App:
         self.log_path = os.path.join(workdir, "program.log")
         self.desktop = Desktop()
         try:
-            target.prepare(self.desktop, workdir, scale, reads_boxes)
+            target.prepare(self.desktop, workdir, scale, reads_boxes,
+                           decoder)
         except BaseException:
             self.close()
             raise

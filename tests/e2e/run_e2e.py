@@ -56,7 +56,7 @@ def run_scenario(args, scenario):
     app = None
     try:
         app = App(make_target(args), workdir, scenario.scale,
-                  scenario.reads_boxes)
+                  scenario.reads_boxes, scenario.decoder)
         app.start(scenario.program)
         scenario.steps(app, app.target)
         return None

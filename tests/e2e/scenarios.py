@@ -485,6 +485,30 @@ def looks_at_start(app, target):
                             f"maximised ({1 - same:.0%} of its pixels)")
 
 
+def runs_without_a_picture_decoder(app, target):
+    """No JPEG decoder on the system: the window comes up all the same,
+    blue where the picture would be, and works."""
+    app.move_pointer_away()
+    free = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
+    shot = _screenshot_when(
+        app, lambda shot: looks.count(shot, PLACES["LBLJADWAL"],
+                                      looks.is_red) >= 100,
+        "the window to show its heading")
+    for box in free:
+        wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
+        check(wrong == 0, f"{wrong} pixels of {box}, where the picture would "
+                          f"be, are not blue")
+    app.click("cmdselasa")
+    app.expect_result(TEXTS["cmdselasa"], "a click on cmdselasa")
+    app.click("cmdkeluar")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+    app.click("cmdsabtu")
+    app.expect_result(TEXTS["cmdsabtu"], "a click on cmdsabtu after the "
+                                         "question")
+
+
 def _inside(box, margin=4):
     left, top, width, height = box
     return (left + margin, top + margin, width - 2 * margin,
@@ -511,13 +535,16 @@ def layout_at_one_and_a_half(app, target):
 
 # The table -------------------------------------------------------------------
 
-Scenario = namedtuple("Scenario",
-                      "group name steps differs program scale reads_boxes")
+Scenario = namedtuple(
+    "Scenario", "group name steps differs program scale reads_boxes decoder")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False):
-    return Scenario(group, name, steps, differs, program, scale, reads_boxes)
+             reads_boxes=False, decoder=True):
+    """decoder: False runs the program on a system without a JPEG decoder
+    (Wine without windowscodecs, Qt without its image format plugins)."""
+    return Scenario(group, name, steps, differs, program, scale, reads_boxes,
+                    decoder)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -556,6 +583,8 @@ SCENARIOS = [
              differs="the box's look and title", program="put_fails",
              reads_boxes=True),
     scenario("looks", "picture, labels, red text, maximised", looks_at_start),
+    scenario("looks", "no picture decoder: blue, and running",
+             runs_without_a_picture_decoder, decoder=False),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),

@@ -87,11 +87,14 @@ class WineTarget:
         self.prefix = None
         self.env = None
 
-    def prepare(self, desktop, workdir, scale, reads_boxes):
+    def prepare(self, desktop, workdir, scale, reads_boxes, decoder):
         self.prefix = os.path.join(workdir, "prefix")
         shutil.rmtree(self.prefix, ignore_errors=True)
         copy_wine_prefix(self.template, self.prefix)
         self.env = dict(desktop.env, WINEPREFIX=self.prefix, **WINE_ENV)
+        if not decoder:
+            # WIC, Windows' own picture decoders, switched off.
+            self.env["WINEDLLOVERRIDES"] += ";windowscodecs=d"
         if scale != 1:
             subprocess.run(
                 ["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
@@ -132,8 +135,10 @@ class QtTarget:
         self.reader = None
         self.env = None
 
-    def prepare(self, desktop, workdir, scale, reads_boxes):
+    def prepare(self, desktop, workdir, scale, reads_boxes, decoder):
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        if not decoder:
+            env = self.without_image_plugins(env, workdir)
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
         if reads_boxes:
@@ -142,6 +147,23 @@ class QtTarget:
         else:
             env["NO_AT_BRIDGE"] = "1"
         self.env = env
+
+    def without_image_plugins(self, env, workdir):
+        """Copies of the programs whose qt.conf points Qt at a plugin
+        folder without image formats; the platform plugins come from their
+        own place."""
+        folder = os.path.join(workdir, "no-image-plugins")
+        os.makedirs(os.path.join(folder, "plugins"), exist_ok=True)
+        with open(os.path.join(folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={folder}/plugins\n")
+        for name, path in self.programs.items():
+            if os.path.exists(path):
+                self.programs[name] = shutil.copy2(path, folder)
+        installed = subprocess.run(
+            ["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True,
+            text=True, check=True).stdout.strip()
+        return dict(env, QT_QPA_PLATFORM_PLUGIN_PATH=os.path.join(installed,
+                                                                  "platforms"))
 
     def launch(self, program, log):
         return spawn([self.programs[program]], self.env, stdout=log,
