@@ -8,6 +8,7 @@ scenario says what it expects of each.
 import random
 from collections import namedtuple
 
+import frames
 import looks
 from app import (BUTTONS, CAPTION, CLIENT_SIZE, PLACES, QUESTION_PROMPT,
                  QUESTION_TITLE, TAB_CYCLE, TEXTS, Fault, QuestionUp, check,
@@ -485,6 +486,41 @@ def looks_at_start(app, target):
                             f"maximised ({1 - same:.0%} of its pixels)")
 
 
+def first_frames_show_the_picture(app, target):
+    """Started again with every drawing on the screen recorded: each frame
+    that draws where the window's picture shows shows the picture, from the
+    first on (no blue window, say, before it)."""
+    first = app.window
+    app.process.kill()
+    app.process.wait()
+    wait_for(lambda: not app.desktop.is_viewable(first),
+             "the first window to go")
+    with frames.FrameRecorder(app.desktop.env["DISPLAY"]) as recorder:
+        app.start()
+        app.move_pointer_away()
+        _painted_shot(app)
+    left, top = app.desktop.geometry(app.window)[:2]
+    picture = looks.background()
+    for box in ((20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)):
+        on_screen = (box[0] + left, box[1] + top, box[2], box[3])
+        drawn = 0
+        for number, frame in enumerate(recorder.frames):
+            shown = [(x - left + 8, y - top, pixel)
+                     for x, y, pixel in frame.pixels(on_screen)]
+            if not shown:
+                continue
+            drawn += 1
+            wrong = sum(1 for x, y, pixel in shown
+                        if not looks.close(pixel, picture.pixel(x, y)))
+            blue = sum(1 for _, _, pixel in shown
+                       if looks.close(pixel, looks.BLUE))
+            check(wrong <= len(shown) // 100,
+                  f"drawing {number + 1} of {len(recorder.frames)} showed "
+                  f"{wrong} of {len(shown)} pixels of {box} unlike the "
+                  f"picture ({blue} of them blue)")
+        check(drawn > 0, f"no drawing recorded in {box}")
+
+
 def runs_without_a_picture_decoder(app, target):
     """No JPEG decoder on the system: the window comes up all the same,
     blue where the picture would be, and works."""
@@ -583,6 +619,8 @@ SCENARIOS = [
              differs="the box's look and title", program="put_fails",
              reads_boxes=True),
     scenario("looks", "picture, labels, red text, maximised", looks_at_start),
+    scenario("looks", "the first frames already show the picture",
+             first_frames_show_the_picture),
     scenario("looks", "no picture decoder: blue, and running",
              runs_without_a_picture_decoder, decoder=False),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
