@@ -46,6 +46,9 @@ struct DestroyWindowHandle {
 struct DeleteDeviceContext {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
+struct FreeModule {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
 
 using ScopedFont = Scoped<HFONT, DeleteGdiObject>;
 using ScopedBrush = Scoped<HBRUSH, DeleteGdiObject>;
@@ -53,6 +56,7 @@ using ScopedBitmap = Scoped<HBITMAP, DeleteGdiObject>;
 // A window's children go with it: only top-level windows need an owner.
 using ScopedWindow = Scoped<HWND, DestroyWindowHandle>;
 using ScopedMemoryDc = Scoped<HDC, DeleteDeviceContext>;
+using ScopedModule = Scoped<HMODULE, FreeModule>;
 
 // A window's DC from GetDC (nullptr: the screen's).
 class ScopedGetDc {
