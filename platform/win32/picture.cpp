@@ -93,13 +93,12 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
 }
 
 PictureDecoding::PictureDecoding(HINSTANCE instance, int id)
-    : instance_(instance), id_(id), thread_(decode, this) {}
+    : instance_(instance), id_(id), thread_(decode, this) {
+  if (!thread_.started()) decode(this);  // no thread to be had: here, then
+}
 
 ScaledPicture PictureDecoding::take() {
-  if (thread_.started())
-    thread_.join();
-  else
-    decode(this);  // no thread to be had: here, then
+  thread_.join();
   return std::move(picture_);
 }
 

@@ -43,8 +43,8 @@ class PictureDecoding {
  public:
   PictureDecoding(HINSTANCE instance, int id);
 
-  // Waits for the decoding and hands the picture over, once; it is empty if
-  // decoding failed.
+  // Waits for the decoding and hands the picture over; it is empty if
+  // decoding failed, and afterwards.
   ScaledPicture take();
 
  private:
