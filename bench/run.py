@@ -9,12 +9,13 @@ Starts its own Xvfb display with openbox. For each build it launches the
 program and its floor in turn (program, floor, program, floor ...) under
 bench/probe/xprobe.cpp, which times, as the X server sees it, the launch to
 the window's last repaint and each button release to the result box's
-repaint, and reads the process's memory and the CPU time it took to come
-up. The Windows programs run under one Wine prefix, made as the tests make
-theirs (with Wine's fonts), whose services a second, idle Wine process keeps
-up. The Linux start-up is also counted in instructions under callgrind
-(offscreen platform, ending after the first paint). Prints medians and the
-ratios program/floor against the targets.
+repaint, and reads the process's memory, the CPU time it took to come up and
+the pixels of its window damaged until then (a window sent to the X server
+twice counts twice). The Windows programs run under one Wine prefix, made as
+the tests make theirs (with Wine's fonts), whose services a second, idle
+Wine process keeps up. The Linux start-up is also counted in instructions
+under callgrind (offscreen platform, ending after the first paint). Prints
+medians and the ratios program/floor against the targets.
 """
 
 import argparse
@@ -46,6 +47,8 @@ TARGETS = {
     "rss_up_kib": 1.05,
     "hwm_kib": 1.05,
     "click_ms": 1.2,
+    # One full paint, then only what changes: no more than the floor sends.
+    "damaged_up_px": 1.0,
 }
 WINDOWS_SIZE_LIMIT = 128 * 1024
 
@@ -119,6 +122,10 @@ def summarise(samples):
             "cpu_up_ms": statistics.median(r["cpu_up_ms"] for r in runs),
             "rss_up_kib": statistics.median(r["rss_up_kib"] for r in runs),
             "hwm_kib": statistics.median(r["hwm_kib"] for r in runs),
+            "damaged_up_px": statistics.median(
+                r["damaged_up_px"] for r in runs),
+            "damaged_up_px_range": (min(r["damaged_up_px"] for r in runs),
+                                    max(r["damaged_up_px"] for r in runs)),
             "click_ms": statistics.median(
                 c for r in runs for c in r["clicks_ms"]),
             "startup_ms_spread": spread([r["startup_ms"] for r in runs]),
@@ -170,6 +177,11 @@ def paired_ratio(samples, key):
         a[key] / b[key] for a, b in zip(samples["jadwal"], samples["floor"]))
 
 
+def damaged_range(summary):
+    low, high = summary["damaged_up_px_range"]
+    return f"{low:,}" if low == high else f"{low:,} to {high:,}"
+
+
 def report(name, summary, samples):
     program, floor = summary["jadwal"], summary["floor"]
     lines = [f"### {name}", "",
@@ -186,13 +198,18 @@ def report(name, summary, samples):
                  floor["rss_up_kib"], TARGETS["rss_up_kib"]),
              row("peak memory, VmHWM (KiB)", program["hwm_kib"],
                  floor["hwm_kib"], TARGETS["hwm_kib"]),
+             row("window area damaged at start (pixels)",
+                 program["damaged_up_px"], floor["damaged_up_px"],
+                 TARGETS["damaged_up_px"]),
              "",
              f"Interquartile ranges: start-up {program['startup_ms_spread']:.2f}"
              f" / {floor['startup_ms_spread']:.2f} ms, click "
              f"{program['click_ms_spread']:.3f} / "
              f"{floor['click_ms_spread']:.3f} ms (jadwal / floor). Median of "
              f"the rounds' own start-up ratios: "
-             f"{paired_ratio(samples, 'startup_ms'):.3f}.", ""]
+             f"{paired_ratio(samples, 'startup_ms'):.3f}. Damaged area per "
+             f"round: {damaged_range(program)} / {damaged_range(floor)} "
+             f"pixels.", ""]
     return lines
 
 

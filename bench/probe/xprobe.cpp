@@ -7,7 +7,10 @@
 // the root window (which covers all drawing into any window) with a
 // monotonic clock. Start-up is the time from just before the launch to the
 // last damage inside the window titled CAPTION, once that window has stayed
-// unchanged for --quiet-ms. Then it reads the process's VmRSS; then, for
+// unchanged for --quiet-ms; the pixels damaged inside the window until then
+// are summed (a region drawn twice counts twice), which shows how often the
+// program sent its window to the server. Then it reads the process's VmRSS;
+// then, for
 // --clicks rounds, it presses and releases the left button at the --click
 // points in turn (client coordinates, through XTEST) and measures from the
 // release to the last damage inside the --watch rectangle (client
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +52,13 @@ struct Rect {
            y < other.y + other.height && other.y < y + height;
   }
   Rect offset(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
+  long long overlap(const Rect& other) const {
+    const int w =
+        std::min(x + width, other.x + other.width) - std::max(x, other.x);
+    const int h =
+        std::min(y + height, other.y + other.height) - std::max(y, other.y);
+    return w > 0 && h > 0 ? static_cast<long long>(w) * h : 0;
+  }
 };
 
 struct Point {
@@ -144,6 +155,9 @@ class Probe {
     netWmName_ = XInternAtom(d, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(d, "UTF8_STRING", False);
     XSync(d, False);
+    // A new damage object first reports the whole screen: not a drawing.
+    pump(0);
+    damages_.clear();
   }
   ~Probe() {
     if (damage_) XDamageDestroy(display_.get(), damage_);
@@ -195,6 +209,16 @@ class Probe {
         last = damage.when;
     return last;
   }
+  // The pixels damaged inside `area` from `from` to `to`, each time counted.
+  long long damagedPixels(const Rect& area, Clock::time_point from,
+                          Clock::time_point to) const {
+    long long pixels = 0;
+    for (const Damage& damage : damages_)
+      if (damage.when >= from && damage.when <= to)
+        pixels += damage.area.overlap(area);
+    return pixels;
+  }
+
   // Waits until `area` has had no damage for `quietMs` after at least one
   // damage since `from`; returns the last one, or nullopt on time-out.
   std::optional<Clock::time_point> waitQuiet(const Rect& area,
@@ -370,6 +394,7 @@ int measure(Options& options) {
         probe.waitQuiet(*area, launch, options.quietMs, options.timeoutMs);
     area = probe.areaOf(*window);  // the window manager may have moved it
     if (!lastPaint || !area) fail("the window never settled");
+    const long long damagedUp = probe.damagedPixels(*area, launch, *lastPaint);
     const long rssUp = statusKib(child.pid(), "VmRSS");
     const double cpuUp = cpuMilliseconds(child.pid());
 
@@ -401,10 +426,11 @@ int measure(Options& options) {
         buffer, sizeof buffer,
         "{\"pid\": %d, \"mapped_ms\": %.3f, "
         "\"startup_ms\": %.3f, \"cpu_up_ms\": %.3f, \"rss_up_kib\": %ld, "
-        "\"hwm_kib\": %ld, \"window\": [%d, %d, %d, %d], ",
+        "\"hwm_kib\": %ld, \"damaged_up_px\": %lld, "
+        "\"window\": [%d, %d, %d, %d], ",
         static_cast<int>(child.pid()), millisecondsSince(launch, *mapped),
-        millisecondsSince(launch, *lastPaint), cpuUp, rssUp, hwm, area->x,
-        area->y, area->width, area->height);
+        millisecondsSince(launch, *lastPaint), cpuUp, rssUp, hwm, damagedUp,
+        area->x, area->y, area->width, area->height);
     json = std::string(buffer) + "\"clicks_ms\": [" + clicks + "]}";
   }
   // Gone before the next round looks for a window with the same title.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/win32/report.h"
-#include "resources/resource_ids.h"
 
 namespace jadwal::platform::win32 {
 
@@ -17,7 +16,10 @@ namespace {
 // and Esc when no button is meant.
 constexpr int firstControlId = 1000;
 
-constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Not WS_CLIPCHILDREN: with it, showing the window also erases and frames
+// every child at once, and Wine sends that half-painted window to the X
+// server ahead of the whole one: the window went there twice at each start.
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD windowExStyle = 0;
 
 std::wstring wide(std::u16string_view text) {
@@ -226,13 +228,12 @@ Status EditBox::putText(std::u16string_view text) {
 }
 
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
-                       ATOM windowClass)
+                       ATOM windowClass, PictureDecoding& picture)
     : form_(project.startupForm),
       clicks_(project),
       instance_(instance),
       background_(CreateSolidBrush(form_.background)),
-      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
-      picture_(instance, JADWAL_IDR_BACKGROUND) {
+      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))) {
   if (clicks_.error()) raise(*clicks_.error());
   for (const ControlDescription& control : form_.controls) {
     controls_.push_back({&control, nullptr});
@@ -257,7 +258,6 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   fonts_ = Fonts(form_, dpiNow_);
-  resizePicture();
   createChildren();
   std::vector<ReadableControl> readable;
   for (const Control& control : controls_)
@@ -266,7 +266,20 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   accessibility_.emplace(window_.get(), std::move(readable), dpiNow_);
   if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
     focus_ = windowOf(*first);
+  // The first focused button has the look of the one Enter presses from
+  // the first paint on, rather than being painted again once shown.
+  if (const Control* control = controlOf(focus_);
+      control && isButton(*control)) {
+    SendMessageW(focus_, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+    defaultLook_ = focus_;
+  }
+  // Nothing has been painted yet: the first paint has the picture.
+  picture_ = picture.take();
+  resizePicture();
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
+  // Painted now, after Wine has taken in the window manager's exposure of
+  // the new window, so that the two go to the X server as one.
+  UpdateWindow(window_.get());
   if (focus_) SetFocus(focus_);
   rememberFocus();
   showDefaultButton();

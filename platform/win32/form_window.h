@@ -69,10 +69,12 @@ class EditBox final : public TextBox {
 
 class FormWindow final : public Form {
  public:
-  // Creates and shows the window, its controls and its first focus. A
-  // binding that does not resolve is a raised error, before anything shows,
-  // and so is a window or control that cannot be made.
-  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass);
+  // Creates and shows the window, its controls and its first focus, taking
+  // the picture just before showing it. A binding that does not resolve is
+  // a raised error, before anything shows, and so is a window or control
+  // that cannot be made.
+  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass,
+             PictureDecoding& picture);
 
   HWND handle() const { return window_.get(); }
 

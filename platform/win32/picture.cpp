@@ -24,6 +24,21 @@ ScopedBitmap createPixelBitmap(PixelSize size, std::uint32_t*& pixels) {
   return bitmap;
 }
 
+// WIC's factory from the DLL itself, the way COM would make it.
+HRESULT createFactory(HMODULE wic, IWICImagingFactory** factory) {
+  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+  const auto getClassObject = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(GetProcAddress(wic, "DllGetClassObject")));
+  if (!getClassObject) return E_NOINTERFACE;
+  ComPtr<IClassFactory> classFactory;
+  const HRESULT got =
+      getClassObject(CLSID_WICImagingFactory, IID_IClassFactory,
+                     reinterpret_cast<void**>(classFactory.put()));
+  if (FAILED(got)) return got;
+  return classFactory->CreateInstance(nullptr, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory));
+}
+
 std::size_t pixelCount(PixelSize size) {
   return static_cast<std::size_t>(size.width) * size.height;
 }
@@ -36,10 +51,12 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return;
 
-  // The runtime keeps COM up for the program's life; this only counts, and
-  // the objects go before it does.
-  const ScopedComInit com;
-  if (!com.ok()) return;
+  // Loaded here rather than through COM, which would keep it (and the four
+  // DLLs it needs, some 2.5 MB under Wine) for the program's life: it goes
+  // once the picture is decoded, after the objects made from it.
+  const ScopedModule wic(LoadLibraryExW(L"windowscodecs.dll", nullptr,
+                                        LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (!wic) return;
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -47,9 +64,7 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   ComPtr<IWICFormatConverter> converter;
   UINT width = 0;
   UINT height = 0;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr,
-                              CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              reinterpret_cast<void**>(factory.put()))) ||
+  if (FAILED(createFactory(wic.get(), factory.put())) ||
       FAILED(factory->CreateStream(stream.put())) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(bytes),
                                           SizeofResource(instance, found))) ||
@@ -75,6 +90,26 @@ ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   natural_ = std::move(bitmap);
   naturalPixels_ = pixels;
   naturalSize_ = size_ = size;
+}
+
+PictureDecoding::PictureDecoding(HINSTANCE instance, int id)
+    : instance_(instance), id_(id), thread_(decode, this) {
+  if (!thread_.started()) decode(this);  // no thread to be had: here, then
+}
+
+ScaledPicture PictureDecoding::take() {
+  thread_.join();
+  return std::move(picture_);
+}
+
+DWORD WINAPI PictureDecoding::decode(void* self) {
+  auto& decoding = *static_cast<PictureDecoding*>(self);
+  // A thread without windows belongs in the multithreaded apartment; one
+  // that already has COM keeps its own. The COM objects go before COM does.
+  const ScopedComInit com(COINIT_MULTITHREADED);
+  if (com.usable())
+    decoding.picture_ = ScaledPicture(decoding.instance_, decoding.id_);
+  return 0;
 }
 
 void ScaledPicture::resize(PixelSize size) {

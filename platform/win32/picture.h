@@ -14,9 +14,13 @@ namespace jadwal::platform::win32 {
 
 class ScaledPicture {
  public:
-  // Decodes the image in the RCDATA resource `id`; without it (no decoder on
-  // this system) the picture is empty and draws nothing.
+  // Empty: draws nothing.
+  ScaledPicture() = default;
+  // Decodes the image in the RCDATA resource `id` on this thread, which must
+  // have COM; without it (no decoder on this system) the picture is empty.
   ScaledPicture(HINSTANCE instance, int id);
+  ScaledPicture(ScaledPicture&&) noexcept = default;
+  ScaledPicture& operator=(ScaledPicture&&) noexcept = default;
 
   bool empty() const { return !natural_; }
 
@@ -30,6 +34,25 @@ class ScaledPicture {
   PixelSize naturalSize_{0, 0};
   ScopedBitmap resized_;  // empty at the natural size
   PixelSize size_{0, 0};
+};
+
+// Decodes a picture on a thread of its own, in that thread's own COM
+// apartment, while the caller goes on building its window.
+class PictureDecoding {
+ public:
+  PictureDecoding(HINSTANCE instance, int id);
+
+  // Waits for the decoding and hands the picture over; it is empty if
+  // decoding failed, and afterwards.
+  ScaledPicture take();
+
+ private:
+  static DWORD WINAPI decode(void* self);
+
+  HINSTANCE instance_;
+  int id_;
+  ScaledPicture picture_;
+  ScopedThread thread_;  // last: started once the rest is set
 };
 
 }  // namespace jadwal::platform::win32

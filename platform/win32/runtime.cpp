@@ -14,11 +14,15 @@ namespace jadwal::platform::win32 {
 namespace {
 
 int run(const Project& project) {
-  // Once for the whole run: the system's input methods start COM on this
-  // thread too when the window takes the focus, and a second start-up after
-  // the picture's own had ended cost some 15 ms under Wine.
-  const ScopedComInit com;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
+  // Decoding the picture (COM, WIC and the JPEG: some 35 ms under Wine) is
+  // needed by nothing before the first paint: done meanwhile, on a thread of
+  // its own.
+  PictureDecoding picture(instance, JADWAL_IDR_BACKGROUND);
+  // Once for the whole run: the system's input methods start COM on this
+  // thread when the window takes the focus, and starting it again then cost
+  // some 15 ms under Wine.
+  const ScopedComInit com;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = FormWindow::windowProc;
@@ -35,7 +39,7 @@ int run(const Project& project) {
   if (!registered.atom())
     reportAndEnd(nullptr, {form, "registering its window class failed"});
 
-  FormWindow window(project, instance, registered.atom());
+  FormWindow window(project, instance, registered.atom(), picture);
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);

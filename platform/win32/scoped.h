@@ -49,6 +49,9 @@ struct DeleteDeviceContext {
 struct UnhookHook {
   void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
+struct FreeModule {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
 
 using ScopedFont = Scoped<HFONT, DeleteGdiObject>;
 using ScopedBrush = Scoped<HBRUSH, DeleteGdiObject>;
@@ -57,6 +60,7 @@ using ScopedBitmap = Scoped<HBITMAP, DeleteGdiObject>;
 using ScopedWindow = Scoped<HWND, DestroyWindowHandle>;
 using ScopedMemoryDc = Scoped<HDC, DeleteDeviceContext>;
 using ScopedHook = Scoped<HHOOK, UnhookHook>;
+using ScopedModule = Scoped<HMODULE, FreeModule>;
 
 // A window's DC from GetDC (nullptr: the screen's).
 class ScopedGetDc {
@@ -119,22 +123,44 @@ class ScopedSaveDc {
   int saved_;
 };
 
-// COM on this thread for as long as it lives, in the single-threaded
-// apartment that a thread owning windows belongs in. Nested ones only count.
+// COM on this thread for as long as it lives, by default in the
+// single-threaded apartment that a thread owning windows belongs in. Nested
+// ones only count.
 class ScopedComInit {
  public:
-  ScopedComInit()
-      : result_(CoInitializeEx(
-            nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  explicit ScopedComInit(DWORD apartment = COINIT_APARTMENTTHREADED)
+      : result_(CoInitializeEx(nullptr, apartment | COINIT_DISABLE_OLE1DDE)) {}
   ~ScopedComInit() {
     if (SUCCEEDED(result_)) CoUninitialize();
   }
   ScopedComInit(const ScopedComInit&) = delete;
   ScopedComInit& operator=(const ScopedComInit&) = delete;
   bool ok() const { return SUCCEEDED(result_); }
+  // COM can be used here: started now, or already up in another apartment.
+  bool usable() const { return ok() || result_ == RPC_E_CHANGED_MODE; }
 
  private:
   HRESULT result_;
+};
+
+// A thread of this process, waited for and its handle closed before this
+// goes; started() is false if it could not be made.
+class ScopedThread {
+ public:
+  ScopedThread(LPTHREAD_START_ROUTINE run, void* argument)
+      : handle_(CreateThread(nullptr, 0, run, argument, 0, nullptr)) {}
+  ~ScopedThread() { join(); }
+  ScopedThread(const ScopedThread&) = delete;
+  ScopedThread& operator=(const ScopedThread&) = delete;
+  bool started() const { return handle_ != nullptr; }
+  void join() {
+    if (!handle_) return;
+    WaitForSingleObject(handle_, INFINITE);
+    CloseHandle(std::exchange(handle_, nullptr));
+  }
+
+ private:
+  HANDLE handle_;
 };
 
 // One reference to a COM object.

@@ -42,8 +42,10 @@ def programs_next_to(program):
 def make_target(args, scenario):
     programs = programs_next_to(args.program)
     if args.target == "wine":
-        return WineTarget(programs, args.wine_template, args.window_text)
-    return QtTarget(programs, reads_boxes=scenario.reads_boxes)
+        return WineTarget(programs, args.wine_template, args.window_text,
+                          decoder=scenario.decoder)
+    return QtTarget(programs, reads_boxes=scenario.reads_boxes,
+                    decoder=scenario.decoder)
 
 
 def file_name(text):

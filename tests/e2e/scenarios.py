@@ -10,7 +10,7 @@ import time
 from collections import namedtuple
 
 from e2e import reader
-from harness import looks
+from harness import frames, looks
 from harness.app import Fault, QuestionUp, check
 from harness.desktop import Timeout, read_picture, wait_for
 from harness.expected import (ACCESS, BUTTONS, CAPTION, CLIENT_SIZE, PLACES,
@@ -524,6 +524,65 @@ def looks_at_start(app, target):
                             f"maximised ({1 - same:.0%} of its pixels)")
 
 
+def first_frames_show_the_picture(app, target):
+    """Started again with every drawing on the screen recorded: each frame
+    that draws where the window's picture shows shows the picture, from the
+    first on (no blue window, say, before it)."""
+    first = app.window
+    app.process.kill()
+    app.process.wait()
+    wait_for(lambda: not app.desktop.is_viewable(first),
+             "the first window to go")
+    with frames.FrameRecorder(app.desktop.env["DISPLAY"]) as recorder:
+        app.start()
+        app.move_pointer_away()
+        _painted_shot(app)
+    left, top = app.desktop.geometry(app.window)[:2]
+    picture = looks.background()
+    for box in ((20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)):
+        on_screen = (box[0] + left, box[1] + top, box[2], box[3])
+        drawn = 0
+        for number, frame in enumerate(recorder.frames):
+            shown = [(x - left + 8, y - top, pixel)
+                     for x, y, pixel in frame.pixels(on_screen)]
+            if not shown:
+                continue
+            drawn += 1
+            wrong = sum(1 for x, y, pixel in shown
+                        if not looks.close(pixel, picture.pixel(x, y)))
+            blue = sum(1 for _, _, pixel in shown
+                       if looks.close(pixel, looks.BLUE))
+            check(wrong <= len(shown) // 100,
+                  f"drawing {number + 1} of {len(recorder.frames)} showed "
+                  f"{wrong} of {len(shown)} pixels of {box} unlike the "
+                  f"picture ({blue} of them blue)")
+        check(drawn > 0, f"no drawing recorded in {box}")
+
+
+def runs_without_a_picture_decoder(app, target):
+    """No JPEG decoder on the system: the window comes up all the same,
+    blue where the picture would be, and works."""
+    app.move_pointer_away()
+    free = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
+    shot = _screenshot_when(
+        app, lambda shot: looks.count(shot, PLACES["LBLJADWAL"],
+                                      looks.is_red) >= 100,
+        "the window to show its heading")
+    for box in free:
+        wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
+        check(wrong == 0, f"{wrong} pixels of {box}, where the picture would "
+                          f"be, are not blue")
+    app.click("cmdselasa")
+    app.expect_result(TEXTS["cmdselasa"], "a click on cmdselasa")
+    app.click("cmdkeluar")
+    box = app.question()
+    app.key("Escape")
+    app.wait_closed(box)
+    app.click("cmdsabtu")
+    app.expect_result(TEXTS["cmdsabtu"], "a click on cmdsabtu after the "
+                                         "question")
+
+
 def _inside(box, margin=4):
     left, top, width, height = box
     return (left + margin, top + margin, width - 2 * margin,
@@ -640,13 +699,17 @@ def text_at_scale(app, target):
 # The table -------------------------------------------------------------------
 
 Scenario = namedtuple(
-    "Scenario", "group name steps differs program scale reads_boxes targets")
+    "Scenario",
+    "group name steps differs program scale reads_boxes targets decoder")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False, targets=("wine", "qt")):
+             reads_boxes=False, targets=("wine", "qt"), decoder=True):
+    """targets: the builds it runs against; decoder: False runs the program
+    on a system without a JPEG decoder (Wine without windowscodecs, Qt
+    without its image format plugins)."""
     return Scenario(group, name, steps, differs, program, scale, reads_boxes,
-                    targets)
+                    targets, decoder)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -687,6 +750,10 @@ SCENARIOS = [
              differs="the box's look and title", program="put_fails",
              reads_boxes=True),
     scenario("looks", "picture, labels, red text, maximised", looks_at_start),
+    scenario("looks", "the first frames already show the picture",
+             first_frames_show_the_picture),
+    scenario("looks", "no picture decoder: blue, and running",
+             runs_without_a_picture_decoder, decoder=False),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),

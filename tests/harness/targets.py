@@ -14,6 +14,8 @@ as a screen reader does.
 """
 
 import os
+import shutil
+import subprocess
 
 from harness import wine
 from harness.desktop import spawn
@@ -27,12 +29,14 @@ class WineTarget:
     plain_letters = True
     letter_moves_focus = True
 
-    def __init__(self, programs, template, window_text=None):
+    def __init__(self, programs, template, window_text=None, decoder=True):
         """programs: name -> .exe; template: the prefix to copy;
-        window_text: jadwal_window_text.exe, to read boxes."""
+        window_text: jadwal_window_text.exe, to read boxes; decoder: False
+        switches off WIC, Windows' own picture decoders."""
         self.programs = programs
         self.template = template
         self.window_text = window_text
+        self.decoder = decoder
         self.prefix = None
         self.env = None
 
@@ -43,6 +47,8 @@ class WineTarget:
                                   os.path.join(workdir, "prefix"),
                                   desktop.env)
         self.env = self.prefix.env
+        if not self.decoder:
+            self.env["WINEDLLOVERRIDES"] += ";windowscodecs=d"
         if scale != 1:
             result = self.prefix.run(
                 "wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
@@ -83,11 +89,13 @@ class QtTarget:
     plain_letters = False
     letter_moves_focus = False
 
-    def __init__(self, programs, reads_boxes=False):
+    def __init__(self, programs, reads_boxes=False, decoder=True):
         """programs: name -> file; reads_boxes: the program runs with its
-        accessibility bus on, for box_texts."""
-        self.programs = programs
+        accessibility bus on, for box_texts; decoder: False hides Qt's image
+        format plugins from it."""
+        self.programs = dict(programs)
         self.reads_boxes = reads_boxes
+        self.decoder = decoder
         self.reader = None
         self.env = None
 
@@ -95,6 +103,8 @@ class QtTarget:
         """The X platform, at another scale QT_SCALE_FACTOR; a session bus
         for the screen reader, or no accessibility bus at all."""
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        if not self.decoder:
+            env = self._without_image_plugins(env, workdir)
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
         if self.reads_boxes:
@@ -103,6 +113,23 @@ class QtTarget:
         else:
             env["NO_AT_BRIDGE"] = "1"
         self.env = env
+
+    def _without_image_plugins(self, env, workdir):
+        """Copies of the programs whose qt.conf points Qt at a plugin
+        folder without image formats; the platform plugins come from their
+        own place."""
+        folder = os.path.join(workdir, "no-image-plugins")
+        os.makedirs(os.path.join(folder, "plugins"), exist_ok=True)
+        with open(os.path.join(folder, "qt.conf"), "w") as conf:
+            conf.write(f"[Paths]\nPlugins={folder}/plugins\n")
+        for name, path in self.programs.items():
+            if os.path.exists(path):
+                self.programs[name] = shutil.copy2(path, folder)
+        installed = subprocess.run(
+            ["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True,
+            text=True, check=True).stdout.strip()
+        return dict(env, QT_QPA_PLATFORM_PLUGIN_PATH=os.path.join(installed,
+                                                                  "platforms"))
 
     def launch(self, program, log, extra_env=None, pass_fds=()):
         return spawn([self.programs[program]],
