@@ -90,16 +90,8 @@ MadeFont measure(HDC dc, HFONT font) {
 // The width that drawing the text with the DC's font really covers, or -1
 // if it could not be drawn.
 int inkWidth(HDC dc, const std::wstring& text, SIZE room) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = room.cx;
-  info.bmiHeader.biHeight = -room.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const ScopedBitmap canvas(
-      CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  std::uint32_t* pixels = nullptr;
+  const ScopedBitmap canvas = createPixelBitmap({room.cx, room.cy}, pixels);
   if (!canvas) return -1;
   const ScopedSelect drawing(dc, canvas.get());
   PatBlt(dc, 0, 0, room.cx, room.cy, WHITENESS);
@@ -108,7 +100,6 @@ int inkWidth(HDC dc, const std::wstring& text, SIZE room) {
   // Room on both sides for glyphs that overhang their advance.
   TextOutW(dc, room.cy, 0, text.c_str(), static_cast<int>(text.size()));
   GdiFlush();
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
   int left = room.cx;
   int right = -1;
   for (int y = 0; y < room.cy; ++y) {

@@ -8,22 +8,6 @@ namespace jadwal::platform::win32 {
 
 namespace {
 
-// A top-down 32-bit DIB section; `pixels` points at its memory.
-ScopedBitmap createPixelBitmap(PixelSize size, std::uint32_t*& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size.width;
-  info.bmiHeader.biHeight = -size.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ScopedBitmap bitmap(
-      CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  pixels = static_cast<std::uint32_t*>(bits);
-  return bitmap;
-}
-
 // WIC's factory from the DLL itself, the way COM would make it.
 HRESULT createFactory(HMODULE wic, IWICImagingFactory** factory) {
   using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
@@ -44,6 +28,21 @@ std::size_t pixelCount(PixelSize size) {
 }
 
 }  // namespace
+
+ScopedBitmap createPixelBitmap(PixelSize size, std::uint32_t*& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(
+      CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  pixels = static_cast<std::uint32_t*>(bits);
+  return bitmap;
+}
 
 ScaledPicture::ScaledPicture(HINSTANCE instance, int id) {
   HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);

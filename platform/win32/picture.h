@@ -12,6 +12,10 @@
 
 namespace jadwal::platform::win32 {
 
+// A top-down 32-bit DIB section; `pixels` points at its memory. Null if it
+// could not be made.
+ScopedBitmap createPixelBitmap(PixelSize size, std::uint32_t*& pixels);
+
 class ScaledPicture {
  public:
   // Empty: draws nothing.

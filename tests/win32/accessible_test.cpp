@@ -16,7 +16,9 @@
 
 #include "platform/layout.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
+#include "resources/resource_ids.h"
 #include "window/form1.h"
 #include "window/project.h"
 
@@ -282,7 +284,8 @@ int main() {
   windowClass.lpszClassName = L"jadwal.AccessibleTest";
   const platform::win32::ScopedWindowClass registered(windowClass);
   {
-    FormWindow form(window::project, instance, registered.atom());
+    platform::win32::PictureDecoding picture(instance, JADWAL_IDR_BACKGROUND);
+    FormWindow form(window::project, instance, registered.atom(), picture);
     if (!form.handle()) {
       std::fprintf(stderr, "FAILED: no window\n");
       return 2;
