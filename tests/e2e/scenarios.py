@@ -466,13 +466,16 @@ def _check_picture_placement(shot, picture, expected, boxes, slack=0):
               f"(mean difference {error:.1f}), not at {expected}")
 
 
+# Boxes of the client area where only the picture shows, free of controls:
+# under the result box, the left margin and the right edge.
+PICTURE_ONLY = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
+
+
 def looks_at_start(app, target):
     app.move_pointer_away()
     shot = _painted_shot(app)
     picture = looks.background()
-    # Free of controls: under the result box, and the left margin.
-    _check_picture_placement(shot, picture, (-8, 0),
-                             [(20, 292, 320, 38), (0, 90, 14, 240)])
+    _check_picture_placement(shot, picture, (-8, 0), PICTURE_ONLY[:2])
 
     for label, minimum in (("LBLJADWAL", 0.6), ("Label1", 0.5)):
         share = looks.picture_shows(shot, picture, PLACES[label], (-8, 0))
@@ -539,7 +542,7 @@ def first_frames_show_the_picture(app, target):
         _painted_shot(app)
     left, top = app.desktop.geometry(app.window)[:2]
     picture = looks.background()
-    for box in ((20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)):
+    for box in PICTURE_ONLY:
         on_screen = (box[0] + left, box[1] + top, box[2], box[3])
         drawn = 0
         for number, frame in enumerate(recorder.frames):
@@ -563,12 +566,11 @@ def runs_without_a_picture_decoder(app, target):
     """No JPEG decoder on the system: the window comes up all the same,
     blue where the picture would be, and works."""
     app.move_pointer_away()
-    free = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
     shot = _screenshot_when(
         app, lambda shot: looks.count(shot, PLACES["LBLJADWAL"],
                                       looks.is_red) >= 100,
         "the window to show its heading")
-    for box in free:
+    for box in PICTURE_ONLY:
         wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
         check(wrong == 0, f"{wrong} pixels of {box}, where the picture would "
                           f"be, are not blue")

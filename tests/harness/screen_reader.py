@@ -1,19 +1,16 @@
 """What a screen reader gets from the windows, on each build.
 
-Qt on Linux cannot copy a message box's text with Ctrl+C, so the Qt runs
-read the boxes through the accessibility bus instead: a private session bus,
-which starts the AT-SPI bus and registry on demand, and dbus-send to walk the
-tree.
-
 A whole window is read as a reader does: over MSAA from inside the run's
 Wine session (tests/e2e/msaa_probe.cpp) and over AT-SPI on Qt
 (atspi_reader.py); both print the same lines, read here into a Reading.
-A Watch listens for the result box's news.
+A Watch listens for the result box's news. Qt on Linux cannot copy a
+message box's text with Ctrl+C, so the Qt runs read the boxes this way too,
+on a private session bus, which starts the AT-SPI bus and registry on
+demand.
 """
 
 import os
 import queue
-import re
 import subprocess
 import threading
 from collections import namedtuple
@@ -26,8 +23,6 @@ ATSPI_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # Debian's own interpreter: the AT-SPI bindings (python3-gi) are its.
 SYSTEM_PYTHON = "/usr/bin/python3"
 
-REGISTRY = ("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
-
 
 class ScreenReader:
     def __init__(self, env):
@@ -36,64 +31,10 @@ class ScreenReader:
         self.bus = SessionBus(env)
         self.env = self.bus.env
         self.program_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.a11y_bus = None
 
     def close(self):
         # The AT-SPI bus and registry end with the session bus.
         self.bus.close()
-
-    def _send(self, bus, dest, path, method, *args):
-        result = subprocess.run(
-            ["dbus-send", bus, f"--dest={dest}", "--print-reply",
-             "--reply-timeout=5000", path, method, *args],
-            env=self.env, capture_output=True, text=True, timeout=30)
-        return result.stdout if result.returncode == 0 else None
-
-    def _a11y(self, dest, path, method, *args):
-        if self.a11y_bus is None:
-            out = self._send("--session", "org.a11y.Bus", "/org/a11y/bus",
-                             "org.a11y.Bus.GetAddress")
-            match = re.search(r'string "(.*)"', out or "")
-            if not match:
-                return None
-            self.a11y_bus = "--bus=" + match.group(1)
-        return self._send(self.a11y_bus, dest, path, method, *args)
-
-    def children(self, node):
-        out = self._a11y(*node, "org.a11y.atspi.Accessible.GetChildren") or ""
-        return re.findall(r'string "([^"]*)"\s+object path "([^"]*)"', out)
-
-    def name(self, node):
-        out = self._a11y(*node, "org.freedesktop.DBus.Properties.Get",
-                         "string:org.a11y.atspi.Accessible", "string:Name")
-        match = re.search(r'variant\s+string "(.*)"', out or "")
-        return match.group(1) if match else None
-
-    def role(self, node):
-        out = self._a11y(*node, "org.a11y.atspi.Accessible.GetRoleName")
-        match = re.search(r'string "(.*)"', out or "")
-        return match.group(1) if match else None
-
-    def _window(self, title):
-        for application in self.children(REGISTRY):
-            for window in self.children(application):
-                if self.name(window) == title:
-                    return window
-        return None
-
-    def texts(self, title, timeout=10.0):
-        """(role, name) of everything inside the window with this title."""
-        window = wait_for(lambda: self._window(title),
-                          f"the screen reader to see {title!r}", timeout)
-        found = []
-        pending = self.children(window)
-        while pending:
-            node = pending.pop(0)
-            found.append((self.role(node), self.name(node)))
-            pending[:0] = self.children(node)
-        return found
-
-    # As a screen reader: the whole window, and the result box's news.
 
     def read(self, title):
         """The Reading of the window with this title, or None."""

@@ -138,7 +138,8 @@ class QtTarget:
 
     def box_texts(self, title):
         """The texts in the box, as a screen reader reads them."""
-        return [name for _, name in self.reader.texts(title)]
+        reading = self.reader.read(title)
+        return [child.name for child in reading.children] if reading else None
 
     def screen_reader(self):
         """Reads the windows over AT-SPI (the scenario reads boxes)."""
