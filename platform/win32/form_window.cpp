@@ -268,6 +268,7 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   picture_ = picture.take();
   resizePicture();
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
+  showHoverUnderPointer();
   // Painted now, after Wine has taken in the window manager's exposure of
   // the new window, so that the two go to the X server as one.
   UpdateWindow(window_.get());
@@ -518,6 +519,24 @@ void FormWindow::resizePicture() {
   picture_.resize({at.width, at.height});
 }
 
+void FormWindow::showHoverUnderPointer() {
+  // The pointer may rest where a button appears, as after the click that
+  // started the program. The button would take its hover look only once
+  // the system noticed the pointer there, after the first paint, and be
+  // painted twice: it is given that look now, with the pointer's leaving
+  // watched as the button itself would have it watched (its own polling
+  // time, 1 ms), and so it does not ask again.
+  POINT pointer;
+  if (!GetCursorPos(&pointer)) return;
+  const HWND under = WindowFromPoint(pointer);
+  const Control* control = controlOf(under);
+  if (!control || !isButton(*control)) return;
+  TRACKMOUSEEVENT leaving{sizeof(leaving), TME_LEAVE, under, 1};
+  if (!TrackMouseEvent(&leaving)) return;
+  ScreenToClient(under, &pointer);
+  SendMessageW(under, WM_MOUSEHOVER, 0, MAKELPARAM(pointer.x, pointer.y));
+}
+
 void FormWindow::changeDpi(int dpi) {
   dpiNow_ = dpi;
   Fonts fonts(form_, dpi);
@@ -553,15 +572,21 @@ void FormWindow::paintBackground(HDC dc) const {
 }
 
 void FormWindow::paintLabels(HDC dc) const {
+  // Each themed button asks for what lies behind it whenever it paints:
+  // labels outside the part being painted are not laid out for nothing.
+  RECT painted;
+  const bool clipped = GetClipBox(dc, &painted) != ERROR;
   const ScopedSaveDc saved(dc);
   SetBkMode(dc, TRANSPARENT);
   for (const ControlDescription& label : form_.controls) {
     if (label.kind != ControlKind::label) continue;
+    const PixelRect at = toPixels(label.rect, dpiNow_);
+    RECT box{at.left, at.top, at.left + at.width, at.top + at.height};
+    // DrawTextW draws nothing beyond the box.
+    if (RECT shown; clipped && !IntersectRect(&shown, &box, &painted)) continue;
     const ScopedSelect font(dc, fonts_.find(fontOf(form_, label)));
     SetTextColor(
         dc, label.textColour ? *label.textColour : GetSysColor(COLOR_BTNTEXT));
-    const PixelRect at = toPixels(label.rect, dpiNow_);
-    RECT box{at.left, at.top, at.left + at.width, at.top + at.height};
     // A label takes no focus: its caption shows without the marks.
     const std::wstring text = wide(shownText(label.caption));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,

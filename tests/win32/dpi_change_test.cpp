@@ -5,9 +5,11 @@
 // edge, and that nothing was left behind by the fonts and bitmaps replaced.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/layout.h"
@@ -185,6 +187,96 @@ void expectPicture(HWND form, int dpi, const Corners& described) {
   }
 }
 
+// The client area drawn by the window's own painting messages (its
+// background, then what lies on it), into a bitmap whose top left corner is
+// `from`, as a themed button asks for what lies behind it.
+class Painted {
+ public:
+  Painted(HWND form, RECT from)
+      : width_(from.right - from.left), height_(from.bottom - from.top) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<const std::uint32_t*>(bits);
+    previous_ = SelectObject(dc_, bitmap_);
+    SetViewportOrgEx(dc_, -from.left, -from.top, nullptr);
+    SendMessageW(form, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc_), 0);
+    SendMessageW(form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
+                 PRF_CLIENT);
+    GdiFlush();
+  }
+  Painted(const Painted&) = delete;
+  Painted& operator=(const Painted&) = delete;
+  ~Painted() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  // x and y from the bitmap's top left corner.
+  std::uint32_t at(int x, int y) const {
+    return pixels_[y * width_ + x] & 0xFFFFFF;
+  }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+  const std::uint32_t* pixels_;
+};
+
+// Painted alone, a part of the window shows what the same part of the whole
+// shows: the labels it cuts through included, wherever the cut.
+void expectPartsPainted(HWND form, int dpi) {
+  RECT client;
+  GetClientRect(form, &client);
+  const Painted whole(form, client);
+  const auto box = [dpi](std::string_view name) {
+    for (const auto& control : window::form1Controls)
+      if (control.name == name) {
+        const platform::PixelRect at = platform::toPixels(control.rect, dpi);
+        return RECT{at.left, at.top, at.left + at.width, at.top + at.height};
+      }
+    return RECT{};
+  };
+  const RECT heading = box("LBLJADWAL");
+  const RECT prompt = box("Label1");
+  const RECT senin = box("cmdsenin");
+  const int middle = (heading.left + heading.right) / 2;
+  const struct {
+    const char* what;
+    RECT part;
+  } parts[] = {
+      {"the heading's right half",
+       {middle, heading.top, heading.right, heading.bottom}},
+      {"the heading's bottom rows",
+       {heading.left, heading.bottom - 3, heading.right, heading.bottom}},
+      {"a strip across both labels",
+       {prompt.left + 4, heading.top, prompt.left + 12, prompt.bottom}},
+      {"the prompt and the button beside it",
+       {prompt.left, prompt.top, senin.right, senin.bottom}},
+      {"a corner of a button",
+       {senin.left, senin.top, senin.left + 4, senin.top + 4}},
+  };
+  for (const auto& [what, part] : parts) {
+    const Painted alone(form, part);
+    int differing = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        if (alone.at(x - part.left, y - part.top) != whole.at(x, y))
+          ++differing;
+    expect(differing == 0, std::string(what) +
+                               " painted alone: " + std::to_string(differing) +
+                               " pixels unlike the whole" + at(dpi));
+  }
+}
+
 // What Windows does when the window reaches a monitor of another density:
 // the message, with a suggested window rectangle for the same client area.
 void moveToDpi(HWND form, int dpi) {
@@ -225,6 +317,7 @@ void CALLBACK check(HWND, UINT, UINT_PTR timer, DWORD) {
       moveToDpi(form, dpi);
       expectLayout(form, dpi);
       expectPicture(form, dpi, described);
+      expectPartsPainted(form, dpi);
     }
     count = soak::countGdiObjects();
   }
