@@ -139,6 +139,8 @@ class FormWindow final : public Form {
 
   void resizePicture();
 
+  void showHoverUnderPointer();
+
   void changeDpi(int dpi);
 
   void paintBackground(HDC dc) const;

@@ -562,6 +562,66 @@ def first_frames_show_the_picture(app, target):
         check(drawn > 0, f"no drawing recorded in {box}")
 
 
+def _hover_marks(plain, hovered, box):
+    """Where in box the hovered look differs from the plain one: (x, y,
+    plain pixel, hovered pixel)."""
+    return [(x, y, p, h) for (x, y, p), (_, _, h)
+            in zip(plain.pixels(box), hovered.pixels(box))
+            if not looks.close(p, h)]
+
+
+def pointer_resting_on_a_button(app, target):
+    """Started with the pointer resting where a button appears: the button
+    shows its hover look from its first drawing on, and loses it when the
+    pointer leaves, as a button that the pointer came to later does."""
+    button = "cmdselasa"
+    box = PLACES[button]  # a theme may show the hover in the frame alone
+    x, y = (str(v) for v in app.at(button))
+    window = str(app.window)
+
+    def shows(look, what):
+        return _screenshot_when(
+            app, lambda shot: looks.same_share(shot, box, look, box) >= 0.99,
+            what)
+
+    app.move_pointer_away()
+    plain = _painted_shot(app)
+    app.desktop.xdotool("mousemove", "--window", window, x, y)
+    hovered = _screenshot_when(
+        app, lambda shot: looks.same_share(shot, box, plain, box) < 0.97,
+        f"{button} to show its hover look")
+    marks = _hover_marks(plain, hovered, box)
+    left, top = app.desktop.geometry(app.window)[:2]
+
+    app.process.kill()
+    app.process.wait()
+    wait_for(lambda: not app.desktop.is_viewable(app.window),
+             "the first window to go")
+    with frames.FrameRecorder(app.desktop.env["DISPLAY"]) as recorder:
+        app.start()
+        shows(hovered, f"{button} hovered in the new window")
+    check(app.desktop.geometry(app.window)[:2] == (left, top),
+          "the new window is not where the first one was")
+    on_screen = (box[0] + left, box[1] + top, box[2], box[3])
+    for number, frame in enumerate(recorder.frames):
+        shown = {(x - left, y - top): pixel
+                 for x, y, pixel in frame.pixels(on_screen)}
+        seen = [(shown[(x, y)], p, h) for x, y, p, h in marks
+                if (x, y) in shown]
+        plainly = sum(1 for pixel, p, h in seen
+                      if looks.close(pixel, p) and not looks.close(pixel, h))
+        check(not seen or plainly < len(seen) // 2,
+              f"drawing {number + 1} of {len(recorder.frames)} showed "
+              f"{button} without its hover look ({plainly} of {len(seen)} "
+              f"pixels)")
+
+    window = str(app.window)
+    app.move_pointer_away()
+    shows(plain, f"{button} plain again once the pointer left it")
+    app.desktop.xdotool("mousemove", "--window", window, x, y)
+    shows(hovered, f"{button} hovered again with the pointer back")
+
+
 def runs_without_a_picture_decoder(app, target):
     """No JPEG decoder on the system: the window comes up all the same,
     blue where the picture would be, and works."""
@@ -754,6 +814,8 @@ SCENARIOS = [
     scenario("looks", "picture, labels, red text, maximised", looks_at_start),
     scenario("looks", "the first frames already show the picture",
              first_frames_show_the_picture),
+    scenario("looks", "the pointer resting on a button at the start",
+             pointer_resting_on_a_button),
     scenario("looks", "no picture decoder: blue, and running",
              runs_without_a_picture_decoder, decoder=False),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
