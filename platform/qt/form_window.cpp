@@ -77,8 +77,9 @@ QString resourceOf(Picture picture) {
 }
 
 QIcon programIcon() {
-  QIcon icon(QStringLiteral(":/jadwal.ico"));
-  // Drawn larger too, for task bars and window switchers.
+  // The caption bar's size, as Windows shows it, and a larger one for task
+  // bars and window switchers.
+  QIcon icon(QStringLiteral(":/jadwal-16.png"));
   icon.addFile(QStringLiteral(":/jadwal.png"));
   return icon;
 }
