@@ -527,10 +527,9 @@ def looks_at_start(app, target):
                             f"maximised ({1 - same:.0%} of its pixels)")
 
 
-def first_frames_show_the_picture(app, target):
-    """Started again with every drawing on the screen recorded: each frame
-    that draws where the window's picture shows shows the picture, from the
-    first on (no blue window, say, before it)."""
+def _started_again_recorded(app, settle):
+    """Ends the program and starts it again, recording every drawing on the
+    screen until settle() returns; the drawings, in order."""
     first = app.window
     app.process.kill()
     app.process.wait()
@@ -538,14 +537,25 @@ def first_frames_show_the_picture(app, target):
              "the first window to go")
     with frames.FrameRecorder(app.desktop.env["DISPLAY"]) as recorder:
         app.start()
+        settle()
+    return recorder.frames
+
+
+def first_frames_show_the_picture(app, target):
+    """Started again with every drawing on the screen recorded: each frame
+    that draws where the window's picture shows shows the picture, from the
+    first on (no blue window, say, before it)."""
+    def settle():
         app.move_pointer_away()
         _painted_shot(app)
+
+    recorded = _started_again_recorded(app, settle)
     left, top = app.desktop.geometry(app.window)[:2]
     picture = looks.background()
     for box in PICTURE_ONLY:
         on_screen = (box[0] + left, box[1] + top, box[2], box[3])
         drawn = 0
-        for number, frame in enumerate(recorder.frames):
+        for number, frame in enumerate(recorded):
             shown = [(x - left + 8, y - top, pixel)
                      for x, y, pixel in frame.pixels(on_screen)]
             if not shown:
@@ -556,7 +566,7 @@ def first_frames_show_the_picture(app, target):
             blue = sum(1 for _, _, pixel in shown
                        if looks.close(pixel, looks.BLUE))
             check(wrong <= len(shown) // 100,
-                  f"drawing {number + 1} of {len(recorder.frames)} showed "
+                  f"drawing {number + 1} of {len(recorded)} showed "
                   f"{wrong} of {len(shown)} pixels of {box} unlike the "
                   f"picture ({blue} of them blue)")
         check(drawn > 0, f"no drawing recorded in {box}")
@@ -593,17 +603,12 @@ def pointer_resting_on_a_button(app, target):
     marks = _hover_marks(plain, hovered, box)
     left, top = app.desktop.geometry(app.window)[:2]
 
-    app.process.kill()
-    app.process.wait()
-    wait_for(lambda: not app.desktop.is_viewable(app.window),
-             "the first window to go")
-    with frames.FrameRecorder(app.desktop.env["DISPLAY"]) as recorder:
-        app.start()
-        shows(hovered, f"{button} hovered in the new window")
+    recorded = _started_again_recorded(
+        app, lambda: shows(hovered, f"{button} hovered in the new window"))
     check(app.desktop.geometry(app.window)[:2] == (left, top),
           "the new window is not where the first one was")
     on_screen = (box[0] + left, box[1] + top, box[2], box[3])
-    for number, frame in enumerate(recorder.frames):
+    for number, frame in enumerate(recorded):
         shown = {(x - left, y - top): pixel
                  for x, y, pixel in frame.pixels(on_screen)}
         seen = [(shown[(x, y)], p, h) for x, y, p, h in marks
@@ -611,7 +616,7 @@ def pointer_resting_on_a_button(app, target):
         plainly = sum(1 for pixel, p, h in seen
                       if looks.close(pixel, p) and not looks.close(pixel, h))
         check(not seen or plainly < len(seen) // 2,
-              f"drawing {number + 1} of {len(recorder.frames)} showed "
+              f"drawing {number + 1} of {len(recorded)} showed "
               f"{button} without its hover look ({plainly} of {len(seen)} "
               f"pixels)")
 

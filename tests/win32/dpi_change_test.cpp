@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/layout.h"
+#include "platform/win32/picture.h"
+#include "platform/win32/scoped.h"
 #include "tests/soak/win32/resource_count.h"
 #include "window/form1.h"
 #include "window/project.h"
@@ -193,30 +195,16 @@ void expectPicture(HWND form, int dpi, const Corners& described) {
 class Painted {
  public:
   Painted(HWND form, RECT from)
-      : width_(from.right - from.left), height_(from.bottom - from.top) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<const std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    SetViewportOrgEx(dc_, -from.left, -from.top, nullptr);
-    SendMessageW(form, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc_), 0);
-    SendMessageW(form, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
-                 PRF_CLIENT);
+      : width_(from.right - from.left),
+        bitmap_(platform::win32::createPixelBitmap(
+            {width_, from.bottom - from.top}, pixels_)),
+        dc_(CreateCompatibleDC(nullptr)),
+        selected_(dc_.get(), bitmap_.get()) {
+    SetViewportOrgEx(dc_.get(), -from.left, -from.top, nullptr);
+    const auto dc = reinterpret_cast<WPARAM>(dc_.get());
+    SendMessageW(form, WM_ERASEBKGND, dc, 0);
+    SendMessageW(form, WM_PRINTCLIENT, dc, PRF_CLIENT);
     GdiFlush();
-  }
-  Painted(const Painted&) = delete;
-  Painted& operator=(const Painted&) = delete;
-  ~Painted() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
   }
   // x and y from the bitmap's top left corner.
   std::uint32_t at(int x, int y) const {
@@ -224,11 +212,11 @@ class Painted {
   }
 
  private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
-  const std::uint32_t* pixels_;
+  int width_;
+  std::uint32_t* pixels_ = nullptr;
+  platform::win32::ScopedBitmap bitmap_;
+  platform::win32::ScopedMemoryDc dc_;
+  platform::win32::ScopedSelect selected_;
 };
 
 // Painted alone, a part of the window shows what the same part of the whole
@@ -238,12 +226,9 @@ void expectPartsPainted(HWND form, int dpi) {
   GetClientRect(form, &client);
   const Painted whole(form, client);
   const auto box = [dpi](std::string_view name) {
-    for (const auto& control : window::form1Controls)
-      if (control.name == name) {
-        const platform::PixelRect at = platform::toPixels(control.rect, dpi);
-        return RECT{at.left, at.top, at.left + at.width, at.top + at.height};
-      }
-    return RECT{};
+    const platform::PixelRect at = platform::toPixels(
+        platform::findControl(window::Form1, name)->rect, dpi);
+    return RECT{at.left, at.top, at.left + at.width, at.top + at.height};
   };
   const RECT heading = box("LBLJADWAL");
   const RECT prompt = box("Label1");
