@@ -75,24 +75,18 @@ struct Readable {
   IAccessible* object;
   VARIANT id;
 
-  std::wstring name() const {
-    BSTR value = nullptr;
-    const HRESULT result = object->get_accName(id, &value);
-    return text(result, value);
-  }
+  std::wstring name() const { return string(&IAccessible::get_accName); }
   std::wstring description() const {
-    BSTR value = nullptr;
-    const HRESULT result = object->get_accDescription(id, &value);
-    return text(result, value);
+    return string(&IAccessible::get_accDescription);
   }
   std::wstring shortcut() const {
-    BSTR value = nullptr;
-    const HRESULT result = object->get_accKeyboardShortcut(id, &value);
-    return text(result, value);
+    return string(&IAccessible::get_accKeyboardShortcut);
   }
-  std::wstring value() const {
+  std::wstring value() const { return string(&IAccessible::get_accValue); }
+  std::wstring string(
+      HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
     BSTR value = nullptr;
-    const HRESULT result = object->get_accValue(id, &value);
+    const HRESULT result = (object->*get)(id, &value);
     return text(result, value);
   }
   long number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT,
