@@ -7,7 +7,7 @@ the scenario says what it expects of each.
 
 import random
 import time
-from collections import namedtuple
+from collections import Counter, namedtuple
 
 from e2e import reader
 from harness import frames, looks
@@ -527,6 +527,44 @@ def looks_at_start(app, target):
                             f"maximised ({1 - same:.0%} of its pixels)")
 
 
+def dark_scheme(app, target):
+    """In a dark colour scheme the buttons turn dark, as standard controls
+    do, while what is drawn over the picture and the red result stay
+    readable."""
+    app.move_pointer_away()
+    shot = _painted_shot(app)
+    face = sorted(looks.luminance(p) for _, _, p in
+                  shot.pixels(_inside(PLACES["cmdselasa"])))
+    check(face[len(face) // 2] < 0.1,
+          f"the buttons did not take the dark scheme (a face's median "
+          f"luminance {face[len(face) // 2]:.2f})")
+
+    picture = looks.background()
+
+    def picture_at(x, y):
+        return picture.pixel(x + 8, y)
+    prompt = looks.text_contrast(shot, PLACES["Label1"], picture_at)
+    check(prompt is not None and prompt >= 4.5,
+          f"the prompt's contrast with the picture is {prompt}, not at "
+          f"least 4.5:1")
+
+    app.click("cmdsenin")
+    app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
+    app.key("Tab")  # no caret, no selection
+    app.move_pointer_away()
+    inside = _inside(PLACES["txthasil"])
+    shot = _screenshot_when(
+        app, lambda shot: looks.count(shot, inside, looks.is_red) >= 50,
+        "red text in the result box")
+    colours = Counter(pixel for _, _, pixel in shot.pixels(inside))
+    background = colours.most_common(1)[0][0]
+    result = looks.text_contrast(shot, inside, lambda x, y: background)
+    # Red on the standard white background: 4.0:1.
+    check(result is not None and result >= 3.9,
+          f"the red result's contrast with its background {background} is "
+          f"{result}, not at least 4:1")
+
+
 def _started_again_recorded(app, settle):
     """Ends the program and starts it again, recording every drawing on the
     screen until settle() returns; the drawings, in order."""
@@ -767,16 +805,18 @@ def text_at_scale(app, target):
 
 Scenario = namedtuple(
     "Scenario",
-    "group name steps differs program scale reads_boxes targets decoder")
+    "group name steps differs program scale reads_boxes targets decoder "
+    "dark")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False, targets=("wine", "qt"), decoder=True):
+             reads_boxes=False, targets=("wine", "qt"), decoder=True,
+             dark=False):
     """targets: the builds it runs against; decoder: False runs the program
     on a system without a JPEG decoder (Wine without windowscodecs, Qt
-    without its image format plugins)."""
+    without its image format plugins); dark: in a dark colour scheme."""
     return Scenario(group, name, steps, differs, program, scale, reads_boxes,
-                    targets, decoder)
+                    targets, decoder, dark)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -823,6 +863,10 @@ SCENARIOS = [
              pointer_resting_on_a_button),
     scenario("looks", "no picture decoder: blue, and running",
              runs_without_a_picture_decoder, decoder=False),
+    scenario("scheme", "a dark colour scheme: the texts over the picture "
+             "and the red result readable", dark_scheme,
+             differs="dark system colours in the Wine prefix; GTK's dark "
+                     "Adwaita through Qt's GTK platform theme", dark=True),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),
