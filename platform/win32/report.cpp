@@ -1,6 +1,5 @@
 #include "platform/win32/report.h"
 
-#include <cwchar>
 #include <string>
 
 #include "platform/error_report.h"
@@ -12,10 +11,13 @@ namespace {
 // " (8: Not enough memory ...)": the code, and the system's text for it
 // where it has one, on one line.
 std::wstring systemErrorText(DWORD code) {
-  wchar_t number[16];
-  std::swprintf(number, 16, L"%lu", static_cast<unsigned long>(code));
-  std::wstring text = L" (";
-  text += number;
+  // By hand: the printf family would double the program file's size.
+  std::wstring number;
+  do {
+    number.insert(number.begin(), static_cast<wchar_t>(L'0' + code % 10));
+    code /= 10;
+  } while (code);
+  std::wstring text = L" (" + number;
   // No allocation by the system: the program may be short of memory.
   wchar_t words[512];
   const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM |
