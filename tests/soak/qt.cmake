@@ -33,6 +33,7 @@ if(jadwal_sanitized)
 endif()
 add_library(jadwal_qt_peek SHARED random/qt_peek.cpp)
 target_link_libraries(jadwal_qt_peek PRIVATE Qt6::Widgets)
+target_include_directories(jadwal_qt_peek PRIVATE ${PROJECT_SOURCE_DIR})
 jadwal_warnings(jadwal_qt_peek)
 foreach(seed ${random_seeds})
   add_test(NAME random_input.qt.seed${seed}

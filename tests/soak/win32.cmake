@@ -23,6 +23,7 @@ foreach(mode soak leak-controls)
 endforeach()
 
 add_executable(jadwal_peek random/win32_peek.cpp)
+target_include_directories(jadwal_peek PRIVATE ${PROJECT_SOURCE_DIR})
 jadwal_warnings(jadwal_peek)
 jadwal_link_options(jadwal_peek)
 foreach(seed ${random_seeds})
