@@ -119,6 +119,11 @@ class ResultLineEdit final : public QLineEdit {
           now.size() > longText ? 0 : flashTime_);
     });
   }
+  ~ResultLineEdit() override {
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+  }
+  ResultLineEdit(const ResultLineEdit&) = delete;
+  ResultLineEdit& operator=(const ResultLineEdit&) = delete;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -145,8 +150,10 @@ class ResultLineEdit final : public QLineEdit {
 
   void contextMenuEvent(QContextMenuEvent* event) override {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    if (auto* action =
-            menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    // Qt names the menu's actions by their text alone.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+      if (!action->text().startsWith(pasteText)) continue;
       disconnect(action, &QAction::triggered, nullptr, nullptr);
       connect(action, &QAction::triggered, this, [this] {
         if (!pasteLong(QClipboard::Clipboard)) paste();
