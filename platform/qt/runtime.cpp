@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/qt/form_window.h"
@@ -57,8 +57,11 @@ class StartMessages {
 
   // Hands the held messages on, and every later one goes straight to Qt.
   void release() {
-    if (current_ != this) return;
-    current_ = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (current_ != this) return;
+      current_ = nullptr;
+    }
     qInstallMessageHandler(previous_);
     for (const Held& message : held_) {
       const QMessageLogContext context(nullptr, 0, nullptr,
@@ -79,10 +82,14 @@ class StartMessages {
                    const QString& text) {
     if (type == QtFatalMsg)
       refuse("no display could be opened (" + displaysNamed() + ")");
-    current_->held_.push_back({type, QByteArray(context.category), text});
+    // Qt's X connection has a thread of its own, which may report too.
+    const std::lock_guard lock(mutex_);
+    if (current_)
+      current_->held_.push_back({type, QByteArray(context.category), text});
   }
 
   // The platform's message handler is one plain function.
+  static inline std::mutex mutex_;
   static inline StartMessages* current_ = nullptr;
   QtMessageHandler previous_;
   std::vector<Held> held_;
