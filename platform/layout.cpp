@@ -25,6 +25,16 @@ std::u16string shownText(std::u16string_view caption) {
   return shown;
 }
 
+std::u16string labelsText(const WindowDescription& window) {
+  std::u16string text;
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind != ControlKind::label) continue;
+    if (!text.empty()) text += u'\n';
+    text += shownText(control.caption);
+  }
+  return text;
+}
+
 std::vector<const ControlDescription*> tabCycle(
     const WindowDescription& window) {
   std::vector<const ControlDescription*> cycle;

@@ -48,6 +48,10 @@ constexpr int fontPixelHeight(const Font& font, int dpi) {
 // ampersand).
 std::u16string shownText(std::u16string_view caption);
 
+// The shown captions of the window's labels, in order, one a line: what a
+// screen reader is told of the window as it appears.
+std::u16string labelsText(const WindowDescription& window);
+
 // The controls that take the focus, in tab order.
 std::vector<const ControlDescription*> tabCycle(
     const WindowDescription& window);

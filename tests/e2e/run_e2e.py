@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs jadwal's end-to-end scenarios against one build.
 
-  run_e2e.py --list | --list-groups
+  run_e2e.py --list | --list-groups [--target qt|wine]
   run_e2e.py --make-wine-template DIR
   run_e2e.py --target qt --program build/linux/jadwal --group tab
   run_e2e.py --target wine --program build/windows-x86/jadwal.exe \\
@@ -45,7 +45,7 @@ def make_target(args, scenario):
         return WineTarget(programs, args.wine_template, args.window_text,
                           decoder=scenario.decoder)
     return QtTarget(programs, reads_boxes=scenario.reads_boxes,
-                    decoder=scenario.decoder)
+                    decoder=scenario.decoder, orca=scenario.orca)
 
 
 def file_name(text):
@@ -72,6 +72,9 @@ def run_scenario(args, scenario):
                 out.write(app.desktop.window_list())
             if os.path.exists(app.log_path):
                 shutil.copy(app.log_path, stem + ".log")
+            orca = getattr(app.target, "orca", None)
+            if orca is not None:
+                orca.keep(stem)
         if isinstance(error, AssertionError):
             return str(error)
         return traceback.format_exc()
@@ -98,7 +101,8 @@ def main():
     args = parser.parse_args()
 
     if args.list_groups:
-        print(";".join(GROUPS))
+        print(";".join(g for g in GROUPS if not args.target or any(
+            s.group == g and args.target in s.targets for s in SCENARIOS)))
         return 0
     if args.list:
         for s in SCENARIOS:
