@@ -48,21 +48,24 @@ class Transcript:
         self.orca = orca
         self.steps = []
 
-    def step(self, what, act, expected):
+    def step(self, what, act, expected, may_come_first=()):
+        """may_come_first: what Orca may or may not say before `expected`,
+        as the toolkit's events and Orca's own come in one order or the
+        other."""
         mark = self.orca.mark()
         act()
-        self.steps.append((what, mark, expected))
+        self.steps.append((what, mark, expected, list(may_come_first)))
         # The last thing to be said: whatever comes before it has been said.
         self.orca.wait_spoken(
             lambda said: expected[-1] in _heard(said), f"Orca to speak "
             f"{expected[-1]!r} after {what}", since=mark)
 
     def check(self):
-        marks = [mark for _, mark, _ in self.steps] + [None]
+        marks = [mark for _, mark, _, _ in self.steps] + [None]
         spoken = self.orca.spoken()
-        for (what, mark, expected), end in zip(self.steps, marks[1:]):
+        for (what, mark, expected, first), end in zip(self.steps, marks[1:]):
             heard = _heard(spoken[mark:end])
-            check(heard == expected,
+            check(heard in (expected, first + expected),
                   f"after {what} Orca said {heard}, not {expected}")
 
 
@@ -121,12 +124,13 @@ def each_result_once(app, target):
                     [news("cmdselasa")])
     transcript.step("Space again", lambda: app.key("space"),
                     [news("cmdselasa")])
-    # A click moves the focus to the button too; Orca, which follows the
-    # pointer's button itself, does not speak that focus.
+    # A click moves the focus to the button too. Orca, which follows the
+    # pointer's button itself, speaks that focus only when it hears of it
+    # before the click.
     transcript.step("a click on cmdkamis", lambda: app.click("cmdkamis"),
-                    [news("cmdkamis")])
+                    [news("cmdkamis")], may_come_first=button("cmdkamis"))
     transcript.step("a click on cmdrabu2", lambda: app.click("cmdrabu2"),
-                    [news("cmdrabu2")])
+                    [news("cmdrabu2")], may_come_first=button("cmdrabu2"))
     # An access letter presses its button; the focus stays.
     transcript.step("Alt+J", lambda: app.key("alt+j"), [news("cmdjumat")])
     transcript.step("Alt+M", lambda: app.key("alt+m"), [news("cmdminggu")])
