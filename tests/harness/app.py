@@ -242,6 +242,13 @@ class App:
         self.desktop.wait_active(window, f"the box {title!r}")
         return window
 
+    def cancel_exit(self):
+        """A click on cmdkeluar, and its question cancelled with Esc."""
+        self.click("cmdkeluar")
+        box = self.question()
+        self.key("Escape")
+        self.wait_closed(box)
+
     def other_window(self, timeout=10.0):
         """A visible window besides the main one (a box), once active."""
         def find():
