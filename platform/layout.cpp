@@ -1,6 +1,7 @@
 #include "platform/layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace jadwal::platform {
@@ -23,6 +24,21 @@ std::u16string shownText(std::u16string_view caption) {
     shown.push_back(caption[i]);
   }
   return shown;
+}
+
+char16_t accessLetter(std::u16string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    const char16_t next = caption[i + 1];
+    if (next == u'&') {
+      ++i;
+      continue;
+    }
+    return next >= u'a' && next <= u'z'
+               ? static_cast<char16_t>(next - u'a' + u'A')
+               : next;
+  }
+  return 0;
 }
 
 std::vector<const ControlDescription*> tabCycle(
@@ -54,6 +70,34 @@ const ControlDescription* nextInTabCycle(const WindowDescription& window,
   const auto index = here - cycle.begin();
   return cycle[static_cast<std::size_t>((index + (backwards ? size - 1 : 1)) %
                                         size)];
+}
+
+AccessKeyAction accessKeyAction(const WindowDescription& window,
+                                char16_t letter, std::string_view current) {
+  // The buttons with the letter, in tab order: the order the focus moves in.
+  std::vector<const ControlDescription*> sharing;
+  const auto cycle = tabCycle(window);
+  for (const ControlDescription* control : cycle)
+    if (control->kind == ControlKind::commandButton &&
+        accessLetter(control->caption) == letter)
+      sharing.push_back(control);
+  if (sharing.empty()) return {nullptr, false};
+  if (sharing.size() == 1) return {sharing.front(), true};
+  // The first of them after `current` in the cycle, wrapping round; from a
+  // control outside the cycle, the first of them.
+  const auto here = std::find_if(cycle.begin(), cycle.end(),
+                                 [&](auto* c) { return c->name == current; });
+  if (here == cycle.end()) return {sharing.front(), false};
+  for (auto next = std::next(here); next != here;) {
+    if (next == cycle.end()) {
+      next = cycle.begin();
+      continue;
+    }
+    if (std::find(sharing.begin(), sharing.end(), *next) != sharing.end())
+      return {*next, false};
+    ++next;
+  }
+  return {sharing.front(), false};  // not reached: two or more share it
 }
 
 }  // namespace jadwal::platform
