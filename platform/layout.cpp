@@ -73,31 +73,27 @@ const ControlDescription* nextInTabCycle(const WindowDescription& window,
 }
 
 AccessKeyAction accessKeyAction(const WindowDescription& window,
-                                char16_t letter, std::string_view current) {
+                                char16_t letter, std::string_view current,
+                                std::string_view reached) {
   // The buttons with the letter, in tab order: the order the focus moves in.
-  std::vector<const ControlDescription*> sharing;
   const auto cycle = tabCycle(window);
-  for (const ControlDescription* control : cycle)
-    if (control->kind == ControlKind::commandButton &&
-        accessLetter(control->caption) == letter)
-      sharing.push_back(control);
+  std::vector<std::size_t> sharing;  // places in the cycle
+  for (std::size_t i = 0; i < cycle.size(); ++i)
+    if (cycle[i]->kind == ControlKind::commandButton &&
+        accessLetter(cycle[i]->caption) == letter)
+      sharing.push_back(i);
   if (sharing.empty()) return {nullptr, false};
-  if (sharing.size() == 1) return {sharing.front(), true};
-  // The first of them after `current` in the cycle, wrapping round; from a
-  // control outside the cycle, the first of them.
-  const auto here = std::find_if(cycle.begin(), cycle.end(),
-                                 [&](auto* c) { return c->name == current; });
-  if (here == cycle.end()) return {sharing.front(), false};
-  for (auto next = std::next(here); next != here;) {
-    if (next == cycle.end()) {
-      next = cycle.begin();
-      continue;
-    }
-    if (std::find(sharing.begin(), sharing.end(), *next) != sharing.end())
-      return {*next, false};
-    ++next;
-  }
-  return {sharing.front(), false};  // not reached: two or more share it
+  if (sharing.size() == 1) return {cycle[sharing.front()], true};
+  const auto among = [&](std::string_view name) {
+    return std::find_if(sharing.begin(), sharing.end(), [&](std::size_t i) {
+      return cycle[i]->name == name;
+    });
+  };
+  auto from = among(current);
+  if (from == sharing.end()) from = among(reached);
+  if (from == sharing.end()) return {cycle[sharing.front()], false};
+  const auto next = std::next(from);
+  return {cycle[next == sharing.end() ? sharing.front() : *next], false};
 }
 
 }  // namespace jadwal::platform

@@ -69,14 +69,17 @@ const ControlDescription* nextInTabCycle(const WindowDescription& window,
 
 // What Alt with an access letter does, for toolkits that leave it to us: the
 // one command button with that letter is pressed; among several that share
-// it the focus moves on to the next, in tab order from `current`, so that
-// pressing again reaches each of them in turn. control is null when no
-// button has the letter.
+// it the focus moves on to the next, in tab order, from the focused one if
+// it has the letter, else from `reached` (the last button an access letter
+// moved the focus to), else to the first. Pressing again thus reaches each
+// of them in turn, wherever the focus went meanwhile. control is null when
+// no button has the letter.
 struct AccessKeyAction {
   const ControlDescription* control;
   bool press;
 };
 AccessKeyAction accessKeyAction(const WindowDescription& window,
-                                char16_t letter, std::string_view current);
+                                char16_t letter, std::string_view current,
+                                std::string_view reached = {});
 
 }  // namespace jadwal::platform

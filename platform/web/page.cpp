@@ -269,8 +269,9 @@ std::string styles(const WindowDescription& window) {
       rule("u", "text-decoration-thickness: 1px;") +
       // The live region: read, not seen.
       rule(".news",
-           "position: absolute; width: 1px; height: 1px; overflow: hidden; "
-           "clip-path: inset(50%); white-space: nowrap;");
+           "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
+           "overflow: hidden; "
+           "clip-path: inset(50%); white-space: pre;");
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     const PixelRect at = toPixels(control.rect, cssDpi);

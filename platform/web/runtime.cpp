@@ -105,12 +105,14 @@ class PageForm final : public Form {
         case accessKeyEvent: {
           const AccessKeyAction action =
               accessKeyAction(window_, static_cast<char16_t>(event.letter),
-                              nameAt(event.place));
+                              nameAt(event.place), reached_);
           if (!action.control) break;
-          if (action.press)
+          if (action.press) {
             jadwal_click(placeOf(*action.control));
-          else
+          } else {
+            reached_ = action.control->name;
             focus(action.control);
+          }
           break;
         }
         default:
@@ -160,6 +162,7 @@ class PageForm final : public Form {
   const WindowDescription& window_;
   ClickHandlers clicks_;
   TextBoxes textBoxes_;
+  std::string_view reached_;  // where a shared access letter last went
 };
 
 }  // namespace

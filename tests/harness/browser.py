@@ -206,6 +206,9 @@ class Chromium:
             "width": width, "height": height, "deviceScaleFactor": scale,
             "mobile": mobile})
         page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        # The tab in front, as the one a person looks at: a hidden one
+        # neither paints nor has the focus.
+        page.send("Page.bringToFront")
         page.navigate(url)
         return page
 
@@ -299,8 +302,9 @@ class Page:
                 key = text = upper
         else:
             raise ValueError(f"no such key: {name}")
-        # Alt and Ctrl chords type nothing.
-        if modifiers & (MODIFIERS["alt"] | MODIFIERS["ctrl"]):
+        # A Ctrl chord types nothing. An Alt one comes with its letter, as a
+        # keyboard on Linux gives it (Chromium's own accesskey reads that).
+        if modifiers & MODIFIERS["ctrl"]:
             text = ""
         return [m.lower() for m in mods], modifiers, key, code, vk, text
 
@@ -366,12 +370,20 @@ class Page:
 
     # What the browser shows and says -------------------------------------
 
+    def screenshot_png(self, path=None):
+        """The viewport as the screen shows it, in device pixels, as PNG
+        (written to path if given)."""
+        data = base64.b64decode(self.send("Page.captureScreenshot",
+                                          {"format": "png"})["data"])
+        if path:
+            with open(path, "wb") as out:
+                out.write(data)
+        return data
+
     def screenshot(self):
-        """The viewport as the screen shows it, in device pixels."""
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
         return Image(subprocess.run(
             ["convert", "png:-", "-depth", "8", "ppm:-"],
-            input=base64.b64decode(data), check=True,
+            input=self.screenshot_png(), check=True,
             capture_output=True).stdout)
 
     def accessibility_tree(self):

@@ -1,0 +1,385 @@
+"""The scenarios of the browser build alone: where a page differs from a
+desktop window (its title, its in-page box, its end, touch), what Chromium
+itself reports of it (the accessibility tree, the console, the requests)
+and its looks at device pixel ratios 1 and 2. Run on WebApp
+(harness.web_app); the scenarios shared with the desktop builds are in
+scenarios.py.
+"""
+
+from e2e.reader import READ_IN_ORDER
+from harness import looks
+from harness.app import check
+from harness.desktop import wait_for
+from harness.expected import (CAPTION, CLIENT_SIZE, DAYS, PLACES,
+                              QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
+                              describe)
+
+QUESTION = {"title": QUESTION_TITLE, "text": QUESTION_PROMPT,
+            "icon": "question.svg", "buttons": ["OK", "Cancel"]}
+REPORT = {"title": "jadwal",
+          "text": "Run-time error in txthasil: setting its text failed",
+          "icon": "error.svg", "buttons": ["OK"]}
+
+
+def _check_box(app, expected, after):
+    state = app.question()
+    for field in ("title", "text", "buttons"):
+        check(state[field] == expected[field],
+              f"after {after} the box's {field} is {state[field]!r}, not "
+              f"{expected[field]!r}")
+    check(expected["icon"] in state["icon"],
+          f"after {after} the box shows {state['icon']}, not "
+          f"{expected['icon']}")
+    # OK is the default: it has the focus.
+    check(state["focused"] == "OK", f"after {after} the box's focus is on "
+                                    f"{state['focused']}, not OK")
+
+
+# Start ----------------------------------------------------------------------
+
+def page_start(app, target):
+    title = app.page.evaluate("document.querySelector('title').textContent")
+    check(title == CAPTION, f"the page's title is {title!r}")
+    language = app.page.evaluate("document.documentElement.lang")
+    check(language == "id", f"the page's language is {language!r}")
+    size = app.client_size()
+    check(size == CLIENT_SIZE, f"the client area is {size[0]} x {size[1]}")
+    scrolled = app.page.evaluate(
+        "[document.documentElement.scrollWidth, "
+        "document.documentElement.scrollHeight]")
+    check(tuple(scrolled) == CLIENT_SIZE, f"the page scrolls: its content "
+                                          f"is {scrolled[0]} x {scrolled[1]}")
+    app.expect_focus("cmdsenin", "the start")
+
+
+def taps(app, target):
+    """A tap is a click, on every day button."""
+    for control in reversed(DAYS):
+        app.tap(control)
+        wait_for(lambda: app.value() == TEXTS[control],
+                 f"the text of {control} after a tap on it")
+    app.tap("cmdkeluar")
+    app.question()
+    app.key("Escape")
+    app.wait_closed()
+    check(app.value() == TEXTS[DAYS[0]], "the question, cancelled, changed "
+                                         f"the result box: {describe(app.value())}")
+
+
+def long_paste(app, target):
+    """No length limit: 100,000 characters, put in at once as a paste or an
+    input method does, stay whole."""
+    text = "".join("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[(i * 7) % 36]
+                   for i in range(100_000))
+    app.click("txthasil")
+    app.page.insert_text(text)
+    kept = app.value()
+    check(kept == text, f"the 100,000 characters put in became {len(kept)}")
+    app.click("cmdselasa")
+    app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long text")
+
+
+# The question -----------------------------------------------------------------
+
+def question_then_ok(app, target):
+    app.click("cmdkamis")
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar")
+    app.key("Return")
+    app.wait_ended("Enter on the question")
+
+
+def question_cancelled(app, target):
+    """Cancel, Esc and Tab then Space keep everything; while the question is
+    up nothing behind it reacts, and Tab stays in it; OK by a click ends."""
+    app.click("cmdkamis")
+    app.click("txthasil")
+    app.key("End")
+    app.type(" + tugas")
+    content = TEXTS["cmdkamis"] + " + tugas"
+    ways = [
+        ("a click on Cancel", lambda: app.page.click(*_box_button(app, 1))),
+        ("Esc", lambda: app.key("Escape")),
+        ("Tab, Space", lambda: app.key("Tab", "space")),
+        ("Shift+Tab, Enter", lambda: app.key("shift+Tab", "Return")),
+    ]
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar")
+    # Modal: a click, an access letter and Tab round the box's two buttons
+    # reach nothing behind it.
+    app.click("cmdsenin")
+    app.key("alt+r")
+    app.key("Tab", "Tab")
+    state = app.question()
+    check(state["focused"] == "OK", f"Tab twice in the question left the "
+                                    f"focus on {state['focused']}")
+    for number, (way, dismiss) in enumerate(ways):
+        if number:
+            # Back from the question the focus is on cmdkeluar again.
+            app.key("space")
+            app.question()
+        dismiss()
+        app.wait_closed()
+        check(app.running(), f"dismissing the question with {way} ended the "
+                             f"page")
+        check(app.focused() == "cmdkeluar", f"after {way} the focus is on "
+                                            f"{app.focused()}")
+    check(app.value() == content, f"asking and cancelling changed the result "
+                                  f"box to {describe(app.value())}")
+    app.key("space")
+    app.question()
+    app.page.click(*_box_button(app, 0))
+    app.wait_ended("a click on OK")
+
+
+def _box_button(app, index):
+    """The middle of one of the box's buttons, where a click aims."""
+    return app.page.evaluate(f"""(() => {{
+        const r = document.querySelectorAll('#box button')[{index}]
+            .getBoundingClientRect();
+        return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];
+    }})()""")
+
+
+def held_keys_on_keluar(app, target):
+    """Enter held on cmdkeluar asks the question at its first press, Space
+    at its release; the repeats of the held key answer nothing, and the
+    question stays up until Esc cancels it."""
+    app.click("cmdjumat")
+    app.key("Tab", "Tab", "Tab")
+    check(app.focused() == "cmdkeluar", f"the focus is on {app.focused()}")
+    for key in ("Return", "space"):
+        app.page.key_down(key)
+        for _ in range(10):
+            app.page.key_down(key, repeat=True)
+        app.page.key_up(key)
+        state = app.question()
+        check(state["open"], f"{key} held on cmdkeluar answered the question")
+        check(app.running(), f"{key} held on cmdkeluar ended the page")
+        app.key("Escape")
+        app.wait_closed()
+    check(app.value() == TEXTS["cmdjumat"], "the question, cancelled twice, "
+                                            "changed the result box")
+
+
+def failing_put(app, target):
+    app.key("space")
+    _check_box(app, REPORT, "Space on cmdsenin")
+    app.key("Return")
+    app.wait_ended("the error report")
+
+
+# What Chromium reports ------------------------------------------------------
+
+def _ax_in_order(app):
+    """The accessibility tree's nodes that are not ignored, in reading order
+    (depth first from the root)."""
+    nodes = app.page.accessibility_tree()
+    by_id = {n["nodeId"]: n for n in nodes}
+    order = []
+
+    def walk(node, parent):
+        node["parent"] = parent
+        if not node.get("ignored"):
+            order.append(node)
+        for child in node.get("childIds", []):
+            if child in by_id:
+                walk(by_id[child], node)
+    walk(next(n for n in nodes if n.get("parentId") is None), None)
+    return order
+
+
+def _value(node, field):
+    return (node.get(field) or {}).get("value", "")
+
+
+def _property(node, name):
+    for prop in node.get("properties", []):
+        if prop["name"] == name:
+            return prop["value"].get("value")
+    return None
+
+
+def reads_page(app, target):
+    """The heading as a heading, the prompt, the ten buttons with names,
+    access keys and the two descriptions, the result box named Hasil with
+    its value, each new result told once through one live region, and the
+    question as a modal alert dialog with its text."""
+    app.click("cmdrabu")
+    wait_for(lambda: app.value() == TEXTS["cmdrabu"], "the text of cmdrabu")
+    nodes = _ax_in_order(app)
+    root = nodes[0]
+    # The tab's title, as Chromium gives it (it collapses the double space).
+    check(" ".join(_value(root, "name").split()) == " ".join(CAPTION.split()),
+          f"the page is named {_value(root, 'name')!r}")
+    roles = {"LBLJADWAL": "heading", "Label1": "StaticText",
+             "txthasil": "textbox"}
+    wanted = [(roles.get(c, "button"), name, description, keys)
+              for c, name, description, keys in READ_IN_ORDER]
+    read = [(_value(n, "role"), _value(n, "name"), _value(n, "description"),
+             _property(n, "keyshortcuts") or "")
+            for n in nodes
+            if _value(n, "role") in ("heading", "button", "textbox") or
+            (_value(n, "role") == "StaticText" and
+             _value(n["parent"], "role") == "paragraph")]
+    check(read == wanted, "the page reads, in order:\n  " +
+          "\n  ".join(map(str, read)) + "\nnot\n  " +
+          "\n  ".join(map(str, wanted)))
+    heading = next(n for n in nodes if _value(n, "role") == "heading")
+    check(_property(heading, "level") == 1, "the heading is not of level 1")
+    box = next(n for n in nodes if _value(n, "role") == "textbox")
+    check(_value(box, "value") == TEXTS["cmdrabu"],
+          f"the result box's value reads {_value(box, 'value')!r}")
+
+    # One live region, which tells each new text once.
+    def news():
+        nodes = _ax_in_order(app)
+        regions = [n for n in nodes if _value(n, "role") == "status"]
+        check(len(regions) == 1, f"{len(regions)} live regions, not one")
+        check(_property(regions[0], "live") == "polite",
+              f"the live region is {_property(regions[0], 'live')}")
+        said = [_value(n, "name") for n in nodes
+                if _value(n, "role") == "StaticText" and
+                n["parent"] is regions[0]]
+        return said
+    for control in ("cmdsenin2", "cmdminggu"):
+        app.click(control)
+        wait_for(lambda: news() == [TEXTS[control]],
+                 f"the live region to tell the text of {control} once")
+
+    app.click("cmdkeluar")
+    app.question()
+    dialog = [n for n in _ax_in_order(app)
+              if _value(n, "role") == "alertdialog"]
+    check(len(dialog) == 1, f"{len(dialog)} alert dialogs while the "
+                            f"question is up")
+    check(_value(dialog[0], "name") == QUESTION_TITLE and
+          _value(dialog[0], "description").strip() ==
+          QUESTION_PROMPT.strip() and _property(dialog[0], "modal"),
+          f"the question reads as {_value(dialog[0], 'name')!r}, "
+          f"{_value(dialog[0], 'description')!r}, modal "
+          f"{_property(dialog[0], 'modal')}")
+    app.key("Escape")
+    app.wait_closed()
+
+
+def console_and_requests(app, target):
+    """No console error, no request beyond the site's own files, no cookie
+    and no storage; and the Content-Security-Policy is in force: an inline
+    script put into the page is refused."""
+    for control in ("cmdsenin", "cmdkamis", "cmdrabu2"):
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control}")
+    app.key("alt+j")
+    app.expect_result(TEXTS["cmdjumat"], "Alt+J")
+    errors = app.page.console_errors()
+    check(not errors, f"the console reports: {errors}")
+    foreign = [u for u in app.page.requested_urls()
+               if not u.startswith(app.site.url)]
+    check(not foreign, f"the page asked for {foreign}")
+    kept = app.page.evaluate(
+        "[document.cookie, localStorage.length, sessionStorage.length]")
+    check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
+    cookies = app.page.send("Network.getCookies")["cookies"]
+    check(not cookies, f"the page set cookies: {cookies}")
+    app.page.evaluate("""(() => {
+        window.refused = 0;
+        document.addEventListener('securitypolicyviolation',
+                                  () => window.refused++);
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true';
+        document.head.append(script);
+    })()""")
+    wait_for(lambda: app.page.evaluate("window.refused"),
+             "the policy to refuse an inline script")
+    check(not app.page.evaluate("window.injected === true"),
+          "an inline script ran")
+
+
+# Looks ------------------------------------------------------------------------
+
+# Free of controls, where only the picture shows (as on the desktop).
+PICTURE_ONLY = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
+
+
+def _scaled(box, scale):
+    return tuple(round(v * scale) for v in box)
+
+
+def _check_picture(shot, picture, scale, boxes, slack):
+    expected = (round(-8 * scale), 0)
+    for box in boxes:
+        box = _scaled(box, scale)
+        place, error = looks.best_placement(shot, picture, box, expected, 3)
+        near = all(abs(p - e) <= slack for p, e in zip(place, expected))
+        check(near and error < 8,
+              f"at {scale} x in {box} the picture is best matched placed at "
+              f"{place} (mean difference {error:.1f}), not at {expected}")
+
+
+def looks_at_scale(app, target):
+    """The window at its twip places at this device pixel ratio: the
+    picture at (-8, 0) and through the transparent labels, the red heading
+    and result, the controls' text crisp (the heading's width follows the
+    ratio), blue beyond the picture when the page is larger."""
+    scale = app.scale
+    app.move_pointer_away()
+    shot = app.screenshot()
+    check((shot.width, shot.height) == _scaled(CLIENT_SIZE, scale),
+          f"at {scale} x the screenshot is {shot.width} x {shot.height}")
+    picture = looks.background(scale)
+    _check_picture(shot, picture, scale, PICTURE_ONLY[:2], slack=1)
+    for label, minimum in (("LBLJADWAL", 0.6), ("Label1", 0.5)):
+        share = looks.picture_shows(shot, picture, _scaled(PLACES[label],
+                                                           scale),
+                                    (round(-8 * scale), 0))
+        check(share >= minimum, f"only {share:.0%} of {label}'s box shows "
+                                f"the picture: it is not transparent")
+    heading = _scaled(PLACES["LBLJADWAL"], scale)
+    reds = [(x, y) for x, y, p in shot.pixels(heading) if looks.is_red(p)]
+    check(len(reds) >= 100 * scale * scale,
+          f"the heading shows only {len(reds)} red pixels")
+    width = max(x for x, _ in reds) - min(x for x, _ in reds) + 1
+    if scale == 1:
+        app.heading_width = width
+    inside = _scaled((20, 228, 377, 57), scale)
+    check(looks.count(shot, inside, looks.is_red) == 0,
+          "the result box shows red before any button")
+    app.click("cmdsenin")
+    app.key("Tab")  # the focus off the box
+    app.move_pointer_away()
+    wait_for(lambda: looks.count(app.screenshot(), inside, looks.is_red) >=
+             50 * scale, "red text in the result box")
+    app.page.screenshot_png(f"{app.workdir}/looks-{scale}.png")
+
+    # A larger page: the window where it was, blue beyond the picture.
+    app.page.send("Emulation.setDeviceMetricsOverride", {
+        "width": 640, "height": 480, "deviceScaleFactor": scale,
+        "mobile": False})
+    app.move_pointer_away()
+    shot = wait_for(lambda: (lambda s: s if s.width == round(640 * scale)
+                             else None)(app.screenshot()),
+                    "the larger page")
+    for box in ((492, 0, 640 - 492, 480), (0, 375, 640, 480 - 375)):
+        box = _scaled(box, scale)
+        wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
+        check(wrong == 0, f"{wrong} pixels of {box}, beyond the picture, are "
+                          f"not blue")
+    _check_picture(shot, picture, scale, [(430, 300, 60, 70)], slack=1)
+
+
+SCENARIOS = [
+    ("start", "title, size, language and the focus on cmdsenin", page_start),
+    ("start", "taps on the buttons", taps),
+    ("paste", "100,000 characters kept whole", long_paste),
+    ("question", "the in-page question, OK by Enter ends",
+     question_then_ok),
+    ("question", "the question cancelled, modal, OK by a click ends",
+     question_cancelled),
+    ("question", "Enter and Space held on cmdkeluar answer nothing",
+     held_keys_on_keluar),
+    ("reader", "the accessibility tree, the live region and the question",
+     reads_page),
+    ("safe", "no console error, no other origin, the policy in force",
+     console_and_requests),
+]
