@@ -296,8 +296,26 @@ def console_and_requests(app, target):
           "an inline script ran")
 
 
+def closing_the_tab(app, target):
+    """Closing the tab ends the program without asking, also with the
+    question up."""
+    app.click("cmdminggu")
+    app.click("cmdkeluar")
+    app.question()
+    app.page.send("Page.close")
+    wait_for(lambda: not [t for t in app.browser.send(
+        "Target.getTargets")["targetInfos"]
+        if t["targetId"] == app.page.target],
+        "the tab to close")
+    asked = app.page.events("Page.javascriptDialogOpening")
+    check(not asked, f"closing the tab asked {asked}")
+
+
 # Looks ------------------------------------------------------------------------
 
+# The heading's width at 1 x, in Liberation Sans as on Qt; at another ratio
+# this times the ratio: the text is drawn for the screen, not enlarged.
+HEADING_WIDTH = 341
 # Free of controls, where only the picture shows (as on the desktop).
 PICTURE_ONLY = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
 
@@ -340,8 +358,9 @@ def looks_at_scale(app, target):
     check(len(reds) >= 100 * scale * scale,
           f"the heading shows only {len(reds)} red pixels")
     width = max(x for x, _ in reds) - min(x for x, _ in reds) + 1
-    if scale == 1:
-        app.heading_width = width
+    expected = HEADING_WIDTH * scale
+    check(abs(width - expected) <= (0 if scale == 1 else 0.03 * expected),
+          f"at {scale} x the heading is {width} px wide, not {expected:.0f}")
     inside = _scaled((20, 228, 377, 57), scale)
     check(looks.count(shot, inside, looks.is_red) == 0,
           "the result box shows red before any button")
@@ -382,4 +401,5 @@ SCENARIOS = [
      reads_page),
     ("safe", "no console error, no other origin, the policy in force",
      console_and_requests),
+    ("question", "closing the tab ends it without asking", closing_the_tab),
 ]
