@@ -85,9 +85,8 @@ AccessKeyAction accessKeyAction(const WindowDescription& window,
   if (sharing.empty()) return {nullptr, false};
   if (sharing.size() == 1) return {cycle[sharing.front()], true};
   const auto among = [&](std::string_view name) {
-    return std::find_if(sharing.begin(), sharing.end(), [&](std::size_t i) {
-      return cycle[i]->name == name;
-    });
+    return std::find_if(sharing.begin(), sharing.end(),
+                        [&](std::size_t i) { return cycle[i]->name == name; });
   };
   auto from = among(current);
   if (from == sharing.end()) from = among(reached);

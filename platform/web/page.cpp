@@ -4,6 +4,7 @@
 // what is there (runtime.cpp, dom.js). Run by the build under Node:
 //   jadwal_page <site folder> <script file name>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -323,12 +324,17 @@ std::string styles(const WindowDescription& window) {
   return css;
 }
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 bool write(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   const bool written =
-      std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+      std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  // Closed here, to see that the last bytes were written.
+  return std::fclose(file.release()) == 0 && written;
 }
 
 }  // namespace

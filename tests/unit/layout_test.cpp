@@ -106,9 +106,8 @@ TEST(AccessKeys, OneButtonIsPressedSharedLettersMoveTheFocusInTurn) {
            Case{u'K', "cmdkamis", "", "cmdkeluar", false},
            Case{u'K', "cmdkeluar", "", "cmdkamis", false},
        }) {
-    SCOPED_TRACE(::testing::Message() << static_cast<char>(c.letter)
-                                      << " from " << c.from << " after "
-                                      << c.reached);
+    SCOPED_TRACE(::testing::Message() << static_cast<char>(c.letter) << " from "
+                                      << c.from << " after " << c.reached);
     const AccessKeyAction action =
         accessKeyAction(form, c.letter, c.from, c.reached);
     if (c.control.empty()) {
