@@ -862,7 +862,7 @@ SCENARIOS = [
 ] + [
     scenario("looks", f"the page at {scale} x", web.looks_at_scale,
              scale=scale, targets=("web",))
-    for scale in (1, 2)
+    for scale in (1, 1.5, 2, 3)
 ]
 
 GROUPS = list(dict.fromkeys(s.group for s in SCENARIOS))

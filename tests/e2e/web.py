@@ -6,6 +6,8 @@ and its looks at device pixel ratios 1 and 2. Run on WebApp
 scenarios.py.
 """
 
+import math
+
 from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
@@ -49,6 +51,15 @@ def page_start(app, target):
         "document.documentElement.scrollHeight]")
     check(tuple(scrolled) == CLIENT_SIZE, f"the page scrolls: its content "
                                           f"is {scrolled[0]} x {scrolled[1]}")
+    # Every control at its place, in CSS pixels as the desktop's at 1 x.
+    placed = app.page.evaluate("""Object.fromEntries(
+        [...document.querySelectorAll('#Form1 > *')].map(e => {
+            const r = e.getBoundingClientRect();
+            return [e.id, [r.x, r.y, r.width, r.height]];
+        }))""")
+    wrong = {c: placed.get(c) for c in PLACES
+             if c != "Image1" and placed.get(c) != list(PLACES[c])}
+    check(not wrong, f"controls not at their places: {wrong}")
     app.expect_focus("cmdsenin", "the start")
 
 
@@ -380,7 +391,10 @@ def looks_at_scale(app, target):
                              else None)(app.screenshot()),
                     "the larger page")
     for box in ((492, 0, 640 - 492, 480), (0, 375, 640, 480 - 375)):
-        box = _scaled(box, scale)
+        # From the first device pixel wholly beyond the picture's edge.
+        left, top = (math.ceil(v * scale) for v in box[:2])
+        box = (left, top, round((box[0] + box[2]) * scale) - left,
+               round((box[1] + box[3]) * scale) - top)
         wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
         check(wrong == 0, f"{wrong} pixels of {box}, beyond the picture, are "
                           f"not blue")
