@@ -23,6 +23,12 @@ mergeInto(LibraryManager.library, {
       page.places = new Map();
       page.letters = new Set();
       page.queue = [];
+      // A press on the window outside its controls leaves the focus where
+      // it was, as on the desktop.
+      document.addEventListener('mousedown', function(event) {
+        if (!event.target.closest('button, input, dialog'))
+          event.preventDefault();
+      });
       document.addEventListener('click', function(event) {
         var button = event.target.closest && event.target.closest('button');
         if (!button || page.ended || page.box().open) return;
@@ -93,13 +99,10 @@ mergeInto(LibraryManager.library, {
   },
 
   jadwal_attach__deps: ['$jadwalPage'],
-  jadwal_attach: function(place, name, length, kind) {
-    // The picture is the page's background, not an element of its own.
-    if (kind === 3) return 1;
+  jadwal_attach: function(place, name, length, tag) {
     var element = document.getElementById(UTF8ToString(name, length));
-    var tags = ['BUTTON', 'INPUT'];
-    if (!element || (kind < tags.length && element.tagName !== tags[kind]))
-      return 0;
+    tag = UTF8ToString(tag);
+    if (!element || (tag && element.tagName !== tag)) return 0;
     jadwalPage.elements[place] = element;
     jadwalPage.places.set(element, place);
     return 1;

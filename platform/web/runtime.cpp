@@ -39,7 +39,8 @@ constexpr int errorIcon = 16;
 
 // The DOM side, in dom.js.
 extern "C" {
-int jadwal_attach(int place, const char* name, int name_length, int kind);
+int jadwal_attach(int place, const char* name, int name_length,
+                  const char* tag);
 void jadwal_ready();
 void jadwal_next_event(jadwal::platform::web::DomEvent* event);
 void jadwal_focus(int place);
@@ -55,6 +56,22 @@ namespace jadwal::platform::web {
 namespace {
 
 int size(std::u16string_view text) { return static_cast<int>(text.size()); }
+
+// The element a control is on the page, as page.cpp writes it: its tag, ""
+// for any, null for none (a picture is the page's background).
+const char* tagOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::commandButton:
+      return "BUTTON";
+    case ControlKind::textBox:
+      return "INPUT";
+    case ControlKind::label:
+      return "";
+    case ControlKind::image:
+      break;
+  }
+  return nullptr;
+}
 
 // The page's text input of that control.
 class InputBox final : public TextBox {
@@ -79,9 +96,10 @@ class PageForm final : public Form {
     for (std::size_t place = 0; place < window_.controls.size(); ++place) {
       const ControlDescription& control = window_.controls[place];
       const int index = static_cast<int>(place);
+      const char* tag = tagOf(control.kind);
+      if (!tag) continue;
       if (!jadwal_attach(index, control.name.data(),
-                         static_cast<int>(control.name.size()),
-                         static_cast<int>(control.kind)))
+                         static_cast<int>(control.name.size()), tag))
         raise({control.name, "is not on the page"});
       if (control.kind == ControlKind::textBox)
         textBoxes_.add(std::make_unique<InputBox>(control.name, index));

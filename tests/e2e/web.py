@@ -63,6 +63,16 @@ def page_start(app, target):
     app.expect_focus("cmdsenin", "the start")
 
 
+def focus_kept_on_the_window(app, target):
+    """A press on the window beside its controls (the picture, a label)
+    leaves the focus where it was, as on the desktop."""
+    app.key("Tab", "Tab", "Tab")
+    for x, y in ((2, 330), app.at("Label1"), app.at("LBLJADWAL")):
+        app.page.click(x, y)
+    app.expect_focus("cmdkamis", "Tab three times, then clicks beside the "
+                                 "controls")
+
+
 def taps(app, target):
     """A tap is a click, on every day button."""
     for control in reversed(DAYS):
@@ -404,6 +414,8 @@ def looks_at_scale(app, target):
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
+    ("focus", "clicks beside the controls keep the focus",
+     focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),
     ("question", "the in-page question, OK by Enter ends",
      question_then_ok),
