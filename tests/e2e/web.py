@@ -411,9 +411,29 @@ def looks_at_scale(app, target):
     _check_picture(shot, picture, scale, [(430, 300, 60, 70)], slack=1)
 
 
+def markup_alone(app, target):
+    """The page shows the finished window from its markup and styles
+    alone: with the script refused, it looks as the running program does
+    at its start (the focus on cmdsenin included); nothing moves or flashes
+    when the program attaches to it."""
+    app.move_pointer_away()
+    running = app.screenshot()
+    bare = app.browser.open(app.site.url, *app.size, app.scale,
+                            blocked=["*.js"])
+    ran = bare.evaluate("document.documentElement.classList.contains('ready')")
+    check(not ran, "the program ran with its script refused")
+    bare.mouse("mouseMoved", 2, 330)
+    shot = bare.screenshot()
+    box = (0, 0, running.width, running.height)
+    same = looks.same_share(running, box, shot, box)
+    check(same >= 0.999, f"without its script the page differs from the "
+                         f"running program in {1 - same:.1%} of its pixels")
+
+
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
+    ("looks", "the markup alone shows the window", markup_alone),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),

@@ -192,9 +192,10 @@ class Chromium:
             return None
         return wait_for(find, f"the event {method}", timeout)["params"]
 
-    def open(self, url, width, height, scale=1, mobile=False):
+    def open(self, url, width, height, scale=1, mobile=False, blocked=()):
         """A new tab at the given viewport size (CSS pixels) and device
-        pixel ratio, loaded."""
+        pixel ratio, loaded; requests for URLs matching a pattern of blocked
+        fail."""
         target = self.send("Target.createTarget", {"url": "about:blank"})
         session = self.send("Target.attachToTarget", {
             "targetId": target["targetId"], "flatten": True})["sessionId"]
@@ -206,6 +207,8 @@ class Chromium:
             "width": width, "height": height, "deviceScaleFactor": scale,
             "mobile": mobile})
         page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        if blocked:
+            page.send("Network.setBlockedURLs", {"urls": list(blocked)})
         # The tab in front, as the one a person looks at: a hidden one
         # neither paints nor has the focus.
         page.send("Page.bringToFront")
