@@ -430,10 +430,42 @@ def markup_alone(app, target):
                          f"running program in {1 - same:.1%} of its pixels")
 
 
+def press_before_ready(app, target):
+    """Presses made once the page shows but before the program has arrived
+    (its wasm held back) are answered once it is there, each once: a day's
+    text, then one question."""
+    page = app.browser.open("about:blank", *app.size)
+    page.send("Fetch.enable", {"patterns": [{"urlPattern": "*.wasm"}]})
+    mark = len(page.events())
+    page.post("Page.navigate", {"url": app.site.url})
+    held = app.browser.wait_event("Fetch.requestPaused", page.session,
+                                  after=mark)
+    for control in ("cmdrabu", "cmdkeluar"):
+        page.click(*app.at(control))
+    shown = page.evaluate("[document.getElementById('txthasil').value, "
+                          "document.getElementById('box').open]")
+    check(shown == ["", False], f"the presses were answered before the "
+                                f"program arrived: {shown}")
+    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    app.page = page
+    state = app.question()
+    check(app.value() == TEXTS["cmdrabu"], f"the early press on cmdrabu "
+                                           f"gave {describe(app.value())}")
+    check(state["text"] == QUESTION_PROMPT, f"the box says {state['text']!r}")
+    app.key("Escape")
+    app.wait_closed()
+    app.click("cmdsenin")
+    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
+    check(not app.question_shown(), "the early press on cmdkeluar asked "
+                                    "twice")
+
+
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
     ("looks", "the markup alone shows the window", markup_alone),
+    ("start", "presses before the program arrives are answered once",
+     press_before_ready),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),
