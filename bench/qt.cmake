@@ -4,6 +4,11 @@ target_link_libraries(jadwal_floor_qt PRIVATE Qt6::Widgets)
 jadwal_warnings(jadwal_floor_qt)
 jadwal_add_resources(jadwal_floor_qt)
 
+# The toolkit's limit: an empty window, nothing else.
+add_executable(jadwal_limit_qt floor/qt_limit.cpp)
+target_link_libraries(jadwal_limit_qt PRIVATE Qt6::Widgets)
+jadwal_warnings(jadwal_limit_qt)
+
 # Copies that end right after their first paint, for instruction counts.
 add_executable(jadwal_first_paint ${PROJECT_SOURCE_DIR}/window/main.cpp
                                   probe/first_paint_exit.cpp)

@@ -6,12 +6,16 @@
 
 Builds are not made here: build both presets first (scripts/test.sh does).
 Starts its own Xvfb display with openbox. For each build it launches the
-program and its floor in turn (program, floor, program, floor ...) under
+program, its floor (the same window written plainly on the toolkit) and the
+toolkit's limit (one empty window, nothing else) in turn under
 bench/probe/xprobe.cpp, which times, as the X server sees it, the launch to
-the window's last repaint and each button release to the result box's
-repaint, and reads the process's memory, the CPU time it took to come up and
-the pixels of its window damaged until then (a window sent to the X server
-twice counts twice). The Windows programs run under one Wine prefix, made as
+the window's first complete paint and to its last repaint, and each button
+release to the result box's repaint, and reads the process's memory, the CPU
+time it took to come up and the pixels of its window damaged until then (a
+window sent to the X server twice counts twice). Each round starts every
+program twice: with the pointer away from the window (the headline, with the
+clicks), and with it resting on a button where the window appears, whose
+hover look may then be painted once more. The Windows programs run under one Wine prefix, made as
 the tests make theirs (with Wine's fonts), whose services a second, idle
 Wine process keeps up. The Linux start-up is also counted in instructions
 under callgrind (offscreen platform, ending after the first paint). Prints
@@ -75,9 +79,16 @@ class Wine:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def probe(xprobe, command, env, clicks):
+# Where the pointer rests while a program starts: off the window, in the
+# screen's far corner; or on SELASA, in window pixels at 96 dpi.
+POINTER_AWAY = (SCREEN[0] - 1, SCREEN[1] - 1)
+POINTER_BUTTON = centre("cmdselasa")
+PLACEMENTS = ("away", "button")
+
+
+def probe(xprobe, command, env, clicks, pointer):
     arguments = [str(xprobe), "--title", CAPTION, "--clicks", str(clicks),
-                 "--watch", RESULT_BOX]
+                 "--watch", RESULT_BOX, "--pointer", "%d,%d" % pointer]
     for point in CLICK_POINTS:
         arguments += ["--click", point]
     # The program's own output goes to a file: Wine services it may start
@@ -92,32 +103,52 @@ def probe(xprobe, command, env, clicks):
     return json.loads(result.stdout)
 
 
-def measure_pair(name, xprobe, program, floor, env, rounds, clicks):
-    samples = {"jadwal": [], "floor": []}
-    commands = {"jadwal": program, "floor": floor}
+def measure(name, xprobe, commands, env, rounds, clicks):
+    """commands: jadwal, floor and limit. Returns the samples by placement
+    and program; the limit, which has no buttons, only with the pointer
+    away."""
+    samples = {placement: {which: [] for which in commands}
+               for placement in PLACEMENTS}
+    # Where each program's window came up last: the pointer rests on a
+    # button of the next one there.
+    where = {}
     # One round of each first, not counted: caches, fonts, Wine's first DLL
     # loads. The very first launch in a new Wine prefix may meet the desktop
     # process still starting: it may try again.
-    for which in ("jadwal", "floor"):
+    for which, command in commands.items():
         for attempt in range(3):
             try:
-                probe(xprobe, commands[which], env, 1)
+                where[which] = probe(xprobe, command, env, 0,
+                                     POINTER_AWAY)["window"]
                 break
             except RuntimeError as error:
                 print(f"  warm-up of {which} failed: {error}", file=sys.stderr)
         else:
             raise RuntimeError(f"{which} never came up")
     for round_number in range(rounds):
-        for which in ("jadwal", "floor"):
-            samples[which].append(probe(xprobe, commands[which], env, clicks))
+        for which, command in commands.items():
+            away = probe(xprobe, command, env,
+                         0 if which == "limit" else clicks, POINTER_AWAY)
+            samples["away"][which].append(away)
+            where[which] = away["window"]
+            if which == "limit":
+                continue
+            left, top = where[which][:2]
+            samples["button"][which].append(probe(
+                xprobe, command, env, 0,
+                (left + POINTER_BUTTON[0], top + POINTER_BUTTON[1])))
         print(f"  {name}: round {round_number + 1}/{rounds}", file=sys.stderr)
+    samples["button"].pop("limit")
     return samples
 
 
 def summarise(samples):
     summary = {}
     for which, runs in samples.items():
+        clicks = [c for r in runs for c in r["clicks_ms"]]
         summary[which] = {
+            "first_paint_ms": statistics.median(
+                r["first_paint_ms"] for r in runs),
             "startup_ms": statistics.median(r["startup_ms"] for r in runs),
             "cpu_up_ms": statistics.median(r["cpu_up_ms"] for r in runs),
             "rss_up_kib": statistics.median(r["rss_up_kib"] for r in runs),
@@ -126,11 +157,9 @@ def summarise(samples):
                 r["damaged_up_px"] for r in runs),
             "damaged_up_px_range": (min(r["damaged_up_px"] for r in runs),
                                     max(r["damaged_up_px"] for r in runs)),
-            "click_ms": statistics.median(
-                c for r in runs for c in r["clicks_ms"]),
+            "click_ms": statistics.median(clicks) if clicks else 0.0,
             "startup_ms_spread": spread([r["startup_ms"] for r in runs]),
-            "click_ms_spread": spread(
-                [c for r in runs for c in r["clicks_ms"]]),
+            "click_ms_spread": spread(clicks),
         }
     return summary
 
@@ -160,14 +189,19 @@ def callgrind_instructions(executable, rounds):
     return counts
 
 
-def row(metric, program, floor, target=None, digits=0):
+def row(metric, program, floor, target=None, digits=0, limit=None):
     ratio = program / floor if floor else float("nan")
     verdict = ""
     if target is not None:
         verdict = "within" if ratio <= target else "OVER"
         verdict = f"{verdict} ({target:.2f}x)"
+    shown_limit = "" if limit is None else f"{limit:,.{digits}f}"
     return (f"| {metric} | {program:,.{digits}f} | {floor:,.{digits}f} | "
-            f"{ratio:.3f} | {verdict} |")
+            f"{ratio:.3f} | {verdict} | {shown_limit} |")
+
+
+TABLE_HEAD = ["| metric | jadwal | floor | jadwal/floor | target | limit |",
+              "|---|---|---|---|---|---|"]
 
 
 def paired_ratio(samples, key):
@@ -182,34 +216,53 @@ def damaged_range(summary):
     return f"{low:,}" if low == high else f"{low:,} to {high:,}"
 
 
-def report(name, summary, samples):
-    program, floor = summary["jadwal"], summary["floor"]
-    lines = [f"### {name}", "",
-             "| metric | jadwal | floor | jadwal/floor | target |",
-             "|---|---|---|---|---|",
+def report(name, samples):
+    away = summarise(samples["away"])
+    button = summarise(samples["button"])
+    program, floor, limit = away["jadwal"], away["floor"], away["limit"]
+    target = TARGETS["startup_ms"]
+    lines = [f"### {name}", "", *TABLE_HEAD,
+             row("start-up to first complete paint (ms)",
+                 program["first_paint_ms"], floor["first_paint_ms"], target,
+                 1, limit["first_paint_ms"]),
              row("start-up to last repaint (ms)", program["startup_ms"],
-                 floor["startup_ms"], TARGETS["startup_ms"], 1),
+                 floor["startup_ms"], target, 1, limit["startup_ms"]),
              row("start-up, the process's CPU time (ms)",
-                 program["cpu_up_ms"], floor["cpu_up_ms"],
-                 TARGETS["startup_ms"], 1),
+                 program["cpu_up_ms"], floor["cpu_up_ms"], target, 1,
+                 limit["cpu_up_ms"]),
              row("click to result box repainted (ms)", program["click_ms"],
                  floor["click_ms"], TARGETS["click_ms"], 2),
              row("memory once up, VmRSS (KiB)", program["rss_up_kib"],
-                 floor["rss_up_kib"], TARGETS["rss_up_kib"]),
+                 floor["rss_up_kib"], TARGETS["rss_up_kib"], 0,
+                 limit["rss_up_kib"]),
              row("peak memory, VmHWM (KiB)", program["hwm_kib"],
-                 floor["hwm_kib"], TARGETS["hwm_kib"]),
+                 floor["hwm_kib"], TARGETS["hwm_kib"], 0, limit["hwm_kib"]),
              row("window area damaged at start (pixels)",
                  program["damaged_up_px"], floor["damaged_up_px"],
-                 TARGETS["damaged_up_px"]),
+                 TARGETS["damaged_up_px"], 0, limit["damaged_up_px"]),
+             row("pointer on a button: start-up to first complete paint (ms)",
+                 button["jadwal"]["first_paint_ms"],
+                 button["floor"]["first_paint_ms"], target, 1),
+             row("pointer on a button: start-up to last repaint (ms)",
+                 button["jadwal"]["startup_ms"], button["floor"]["startup_ms"],
+                 target, 1),
+             row("pointer on a button: the process's CPU time (ms)",
+                 button["jadwal"]["cpu_up_ms"], button["floor"]["cpu_up_ms"],
+                 target, 1),
              "",
-             f"Interquartile ranges: start-up {program['startup_ms_spread']:.2f}"
-             f" / {floor['startup_ms_spread']:.2f} ms, click "
+             f"With the pointer away: interquartile ranges start-up "
+             f"{program['startup_ms_spread']:.2f} / "
+             f"{floor['startup_ms_spread']:.2f} ms, click "
              f"{program['click_ms_spread']:.3f} / "
-             f"{floor['click_ms_spread']:.3f} ms (jadwal / floor). Median of "
-             f"the rounds' own start-up ratios: "
-             f"{paired_ratio(samples, 'startup_ms'):.3f}. Damaged area per "
-             f"round: {damaged_range(program)} / {damaged_range(floor)} "
-             f"pixels.", ""]
+             f"{floor['click_ms_spread']:.3f} ms (jadwal / floor). Medians of "
+             f"the rounds' own ratios, first complete paint / last repaint: "
+             f"{paired_ratio(samples['away'], 'first_paint_ms'):.3f} / "
+             f"{paired_ratio(samples['away'], 'startup_ms'):.3f} with the "
+             f"pointer away, "
+             f"{paired_ratio(samples['button'], 'first_paint_ms'):.3f} / "
+             f"{paired_ratio(samples['button'], 'startup_ms'):.3f} with it on "
+             f"a button. Damaged area per round: {damaged_range(program)} / "
+             f"{damaged_range(floor)} pixels.", ""]
     return lines
 
 
@@ -236,14 +289,14 @@ def main():
     try:
         if options.only in (None, "linux"):
             build = options.linux_build
-            samples = measure_pair(
-                "linux", xprobe, [str(build / "jadwal")],
-                [str(build / "bench" / "jadwal_floor_qt")], desktop.env,
-                options.rounds, options.clicks)
+            samples = measure(
+                "linux", xprobe,
+                {"jadwal": [str(build / "jadwal")],
+                 "floor": [str(build / "bench" / "jadwal_floor_qt")],
+                 "limit": [str(build / "bench" / "jadwal_limit_qt")]},
+                desktop.env, options.rounds, options.clicks)
             raw["linux"] = samples
-            summary = summarise(samples)
-            lines += report("Linux build (Qt 6, Xvfb + openbox)", summary,
-                            samples)
+            lines += report("Linux build (Qt 6, Xvfb + openbox)", samples)
             counts = {"jadwal": [], "floor": []}
             for _ in range(options.callgrind_rounds):
                 counts["jadwal"] += callgrind_instructions(
@@ -253,8 +306,7 @@ def main():
             raw["linux_callgrind"] = counts
             program_ir = statistics.median(counts["jadwal"])
             floor_ir = statistics.median(counts["floor"])
-            lines += ["| metric | jadwal | floor | jadwal/floor | target |",
-                      "|---|---|---|---|---|",
+            lines += [*TABLE_HEAD,
                       row("start-up instructions to first paint (Ir)",
                           program_ir, floor_ir, TARGETS["startup_ms"]),
                       row("program file (bytes)",
@@ -265,26 +317,27 @@ def main():
             build = options.windows_build
             prefix = Wine(desktop, build / "bench" / "jadwal_bench_wine_idle.exe")
             try:
-                samples = measure_pair(
+                bench = build / "bench"
+                samples = measure(
                     "windows", xprobe,
-                    [wine.loader(), str(build / "jadwal.exe")],
-                    [wine.loader(),
-                     str(build / "bench" / "jadwal_floor_win32.exe")],
+                    {"jadwal": [wine.loader(), str(build / "jadwal.exe")],
+                     "floor": [wine.loader(),
+                               str(bench / "jadwal_floor_win32.exe")],
+                     "limit": [wine.loader(),
+                               str(bench / "jadwal_limit_win32.exe")]},
                     prefix.env, options.rounds, options.clicks)
             finally:
                 prefix.close()
             raw["windows"] = samples
-            summary = summarise(samples)
             lines += report("Windows build (Win32 under Wine 8, Xvfb + openbox)",
-                            summary, samples)
+                            samples)
             program_size = (build / "jadwal.exe").stat().st_size
             floor_size = (build / "bench" / "jadwal_floor_win32.exe").stat().st_size
             verdict = "within" if program_size <= WINDOWS_SIZE_LIMIT else "OVER"
-            lines += ["| metric | jadwal | floor | jadwal/floor | target |",
-                      "|---|---|---|---|---|",
+            lines += [*TABLE_HEAD,
                       f"| program file (bytes) | {program_size:,} | "
                       f"{floor_size:,} | {program_size / floor_size:.3f} | "
-                      f"{verdict} (128 KiB = 131,072) |", ""]
+                      f"{verdict} (128 KiB = 131,072) | |", ""]
     finally:
         desktop.close()
     if options.json:

@@ -11,3 +11,8 @@ jadwal_warnings(jadwal_bench_wine_idle)
 # sizes compare.
 jadwal_link_options(jadwal_floor_win32)
 jadwal_link_options(jadwal_bench_wine_idle)
+
+# The toolkit's limit: an empty window, nothing else.
+add_executable(jadwal_limit_win32 WIN32 floor/win32_limit.cpp)
+jadwal_warnings(jadwal_limit_win32)
+jadwal_link_options(jadwal_limit_win32)

@@ -30,7 +30,7 @@ struct Entry {
 
 // The texts are kept exactly as the class wrote them, double spaces and
 // trailing space included.
-inline constexpr std::array<Entry, 9> entries{{
+inline constexpr auto entries = std::to_array<Entry>({
     {"cmdsenin", u"&SENIN", Day::monday, Slot::first,
      u"10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201"},
     {"cmdsenin2", u"Jam ke 2", Day::monday, Slot::second,
@@ -49,7 +49,7 @@ inline constexpr std::array<Entry, 9> entries{{
      u"Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah.."},
     {"cmdminggu", u"&MINGGU", Day::sunday, Slot::only,
      u"TERSERAH Anda mau ke mana,,,namanya juga hari Libur "},
-}};
+});
 
 constexpr const Entry* findEntry(std::string_view control) {
   for (const Entry& entry : entries)

@@ -18,7 +18,7 @@ void cmdsabtu_Click(platform::Form& form);
 void cmdminggu_Click(platform::Form& form);
 void cmdkeluar_Click(platform::Form& form);
 
-inline constexpr std::array<platform::EventBinding, 10> bindings{{
+inline constexpr auto bindings = std::to_array<platform::EventBinding>({
     {"cmdsenin", platform::Event::click, cmdsenin_Click},
     {"cmdsenin2", platform::Event::click, cmdsenin2_Click},
     {"cmdselasa", platform::Event::click, cmdselasa_Click},
@@ -29,6 +29,6 @@ inline constexpr std::array<platform::EventBinding, 10> bindings{{
     {"cmdsabtu", platform::Event::click, cmdsabtu_Click},
     {"cmdminggu", platform::Event::click, cmdminggu_Click},
     {"cmdkeluar", platform::Event::click, cmdkeluar_Click},
-}};
+});
 
 }  // namespace jadwal::window

@@ -52,7 +52,7 @@ struct Button {
 
 // Back to front; each "Jam ke 2" button comes after its day's button, which
 // it overlaps by one pixel.
-constexpr std::array<Button, 9> dayButtons{{
+constexpr auto dayButtons = std::to_array<Button>({
     {"&SENIN", 2160, 1080, 1095, 495,
      "10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201"},
     {"Jam ke 2", 3240, 1200, 855, 375,
@@ -71,7 +71,7 @@ constexpr std::array<Button, 9> dayButtons{{
      "Hari SABTU gak ada jam kuliah, Silahkan Istirahat di rumah.."},
     {"&MINGGU", 4920, 2880, 1095, 375,
      "TERSERAH Anda mau ke mana,,,namanya juga hari Libur "},
-}};
+});
 
 class FloorWindow : public QWidget {
  public:
@@ -127,9 +127,9 @@ class FloorWindow : public QWidget {
     });
 
     // senin selasa rabu kamis jumat sabtu txthasil keluar senin2 rabu2 minggu
-    const std::array<QWidget*, 11> tabOrder{days[0], days[2], days[3], days[5],
-                                            days[6], days[7], result_, exit,
-                                            days[1], days[4], days[8]};
+    const auto tabOrder = std::to_array<QWidget*>(
+        {days[0], days[2], days[3], days[5], days[6], days[7], result_, exit,
+         days[1], days[4], days[8]});
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
       setTabOrder(tabOrder[i], tabOrder[i + 1]);
     days[0]->setFocus();

@@ -66,7 +66,7 @@ constexpr int firstButtonId = 100;
 constexpr int resultBoxId = 200;
 
 // In tab order, which is also the order of creation.
-constexpr std::array<Button, 10> buttons{{
+constexpr auto buttons = std::to_array<Button>({
     {100, L"&SENIN", 2160, 1080, 1095, 495,
      L"10:45-13:45 > SISTEM INFORMASI MANAJEMEN > WYL > R-201"},
     {101, L"&SELASA", 2160, 1680, 1095, 495,
@@ -86,7 +86,7 @@ constexpr std::array<Button, 10> buttons{{
      L"13:00-15:15 > INTERAKSI MANUSIA KOMPUTER > MDF > R-201"},
     {109, L"&MINGGU", 4920, 2880, 1095, 375,
      L"TERSERAH Anda mau ke mana,,,namanya juga hari Libur "},
-}};
+});
 // The result box sits between SABTU and KELUAR in the tab cycle.
 constexpr std::size_t resultBoxTabSlot = 6;
 
@@ -179,7 +179,8 @@ struct Window {
   OwnedFont body;
   OwnedFont heading;
   Picture picture;
-  std::array<HWND, 11> tabCycle{};
+  // The buttons and the result box.
+  std::array<HWND, buttons.size() + 1> tabCycle{};
   HWND resultBox = nullptr;
   HWND savedFocus = nullptr;
 };

@@ -1,13 +1,17 @@
 // Measures a windowed program as the X server sees it.
 //
 //   jadwal_bench_xprobe --title CAPTION [--quiet-ms N] [--timeout-ms N]
-//       [--click X,Y ...] [--clicks N] [--watch X,Y,W,H] -- COMMAND ARGS...
+//       [--pointer X,Y] [--click X,Y ...] [--clicks N] [--watch X,Y,W,H]
+//       -- COMMAND ARGS...
 //
-// Launches COMMAND and records every XDamage rectangle the server reports on
-// the root window (which covers all drawing into any window) with a
-// monotonic clock. Start-up is the time from just before the launch to the
-// last damage inside the window titled CAPTION, once that window has stayed
-// unchanged for --quiet-ms; the pixels damaged inside the window until then
+// Moves the pointer to --pointer (screen coordinates), if given, launches
+// COMMAND and records every XDamage rectangle the server reports on the
+// root window (which covers all drawing into any window) with a monotonic
+// clock. Start-up is the time from just before the launch to the last
+// damage inside the window titled CAPTION, once that window has stayed
+// unchanged for --quiet-ms; the first complete paint is the time by which
+// every pixel of the window has been drawn at least once. The pixels
+// damaged inside the window until the last damage
 // are summed (a region drawn twice counts twice), which shows how often the
 // program sent its window to the server. Then it reads the process's VmRSS;
 // then, for
@@ -69,6 +73,7 @@ struct Options {
   std::string title;
   int quietMs = 800;
   int timeoutMs = 30000;
+  std::optional<Point> pointer;
   std::vector<Point> clickPoints;
   int clicks = 0;
   Rect watch;
@@ -104,6 +109,11 @@ Options parse(int argc, char** argv) {
       options.timeoutMs = std::atoi(value());
     } else if (arg == "--clicks") {
       options.clicks = std::atoi(value());
+    } else if (arg == "--pointer") {
+      Point point;
+      if (std::sscanf(value(), "%d,%d", &point.x, &point.y) != 2)
+        fail("--pointer wants X,Y");
+      options.pointer = point;
     } else if (arg == "--click") {
       Point point;
       if (std::sscanf(value(), "%d,%d", &point.x, &point.y) != 2)
@@ -217,6 +227,35 @@ class Probe {
       if (damage.when >= from && damage.when <= to)
         pixels += damage.area.overlap(area);
     return pixels;
+  }
+
+  // The time by which the damage since `from` has covered every pixel of
+  // `area` at least once, if it has by `to`.
+  std::optional<Clock::time_point> firstCovered(const Rect& area,
+                                                Clock::time_point from,
+                                                Clock::time_point to) const {
+    const auto width = static_cast<std::size_t>(area.width);
+    std::vector<char> drawn(width * static_cast<std::size_t>(area.height), 0);
+    std::size_t left = drawn.size();
+    for (const Damage& damage : damages_) {
+      if (damage.when < from || damage.when > to) continue;
+      const Rect& d = damage.area;
+      const int x0 = std::max(d.x, area.x) - area.x;
+      const int y0 = std::max(d.y, area.y) - area.y;
+      const int x1 = std::min(d.x + d.width, area.x + area.width) - area.x;
+      const int y1 = std::min(d.y + d.height, area.y + area.height) - area.y;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          char& pixel = drawn[static_cast<std::size_t>(y) * width +
+                              static_cast<std::size_t>(x)];
+          if (!pixel) {
+            pixel = 1;
+            --left;
+          }
+        }
+      if (left == 0) return damage.when;
+    }
+    return std::nullopt;
   }
 
   // Waits until `area` has had no damage for `quietMs` after at least one
@@ -373,6 +412,7 @@ int main(int argc, char** argv) {
 
 int measure(Options& options) {
   Probe probe;
+  if (options.pointer) probe.moveTo(options.pointer->x, options.pointer->y);
   const auto launch = Clock::now();
   const auto deadline = launch + std::chrono::milliseconds(options.timeoutMs);
   std::optional<Window> window;
@@ -395,6 +435,8 @@ int measure(Options& options) {
     area = probe.areaOf(*window);  // the window manager may have moved it
     if (!lastPaint || !area) fail("the window never settled");
     const long long damagedUp = probe.damagedPixels(*area, launch, *lastPaint);
+    const auto firstPaint = probe.firstCovered(*area, launch, *lastPaint);
+    if (!firstPaint) fail("the window was never drawn whole");
     const long rssUp = statusKib(child.pid(), "VmRSS");
     const double cpuUp = cpuMilliseconds(child.pid());
 
@@ -425,10 +467,12 @@ int measure(Options& options) {
     std::snprintf(
         buffer, sizeof buffer,
         "{\"pid\": %d, \"mapped_ms\": %.3f, "
+        "\"first_paint_ms\": %.3f, "
         "\"startup_ms\": %.3f, \"cpu_up_ms\": %.3f, \"rss_up_kib\": %ld, "
         "\"hwm_kib\": %ld, \"damaged_up_px\": %lld, "
         "\"window\": [%d, %d, %d, %d], ",
         static_cast<int>(child.pid()), millisecondsSince(launch, *mapped),
+        millisecondsSince(launch, *firstPaint),
         millisecondsSince(launch, *lastPaint), cpuUp, rssUp, hwm, damagedUp,
         area->x, area->y, area->width, area->height);
     json = std::string(buffer) + "\"clicks_ms\": [" + clicks + "]}";

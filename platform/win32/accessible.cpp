@@ -278,110 +278,126 @@ class FormAccessible final : public AccessibleObject {
   }
 
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? toBstr(shownText(target.label->caption), name)
-                        : target.object->get_accName(target.id, name);
+    return answer(
+        id,
+        [&](const Label& label) {
+          return toBstr(shownText(label.caption), name);
+        },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accName(child, name);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    if (!target.label) return target.object->get_accValue(target.id, value);
-    if (value) *value = nullptr;
-    return DISP_E_MEMBERNOTFOUND;
+    return answer(
+        id,
+        [&](const Label&) {
+          if (value) *value = nullptr;
+          return DISP_E_MEMBERNOTFOUND;
+        },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accValue(child, value);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id,
                                                BSTR* description) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    if (!target.label)
-      return target.object->get_accDescription(target.id, description);
-    return target.label->accessibleDescription.empty()
-               ? noText(description)
-               : toBstr(target.label->accessibleDescription, description);
+    return answer(
+        id,
+        [&](const Label& label) {
+          return label.accessibleDescription.empty()
+                     ? noText(description)
+                     : toBstr(label.accessibleDescription, description);
+        },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accDescription(child, description);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? number(ROLE_SYSTEM_STATICTEXT, role)
-                        : target.object->get_accRole(target.id, role);
+    return answer(
+        id, [&](const Label&) { return number(ROLE_SYSTEM_STATICTEXT, role); },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accRole(child, role);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? number(STATE_SYSTEM_READONLY, state)
-                        : target.object->get_accState(target.id, state);
+    return answer(
+        id, [&](const Label&) { return number(STATE_SYSTEM_READONLY, state); },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accState(child, state);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT id, BSTR* help) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? noText(help)
-                        : target.object->get_accHelp(target.id, help);
+    return answer(
+        id, [&](const Label&) { return noText(help); },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accHelp(child, help);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT id,
                                              LONG* topic) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    if (!target.label)
-      return target.object->get_accHelpTopic(file, target.id, topic);
-    if (topic) *topic = -1;
-    return noText(file);
+    return answer(
+        id,
+        [&](const Label&) {
+          if (topic) *topic = -1;
+          return noText(file);
+        },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accHelpTopic(file, child, topic);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id,
                                                     BSTR* shortcut) override {
     // A label takes no focus: its caption shows no access letter.
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label
-               ? noText(shortcut)
-               : target.object->get_accKeyboardShortcut(target.id, shortcut);
+    return answer(
+        id, [&](const Label&) { return noText(shortcut); },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accKeyboardShortcut(child, shortcut);
+        });
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id,
                                                  BSTR* action) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label
-               ? noText(action)
-               : target.object->get_accDefaultAction(target.id, action);
+    return answer(
+        id, [&](const Label&) { return noText(action); },
+        [&](IAccessible& object, VARIANT child) {
+          return object.get_accDefaultAction(child, action);
+        });
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? DISP_E_MEMBERNOTFOUND
-                        : target.object->accDoDefaultAction(target.id);
+    return answer(id, notForLabels, [&](IAccessible& object, VARIANT child) {
+      return object.accDoDefaultAction(child);
+    });
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT id) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? DISP_E_MEMBERNOTFOUND
-                        : target.object->accSelect(flags, target.id);
+    return answer(id, notForLabels, [&](IAccessible& object, VARIANT child) {
+      return object.accSelect(flags, child);
+    });
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT id, BSTR name) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? DISP_E_MEMBERNOTFOUND
-                        : target.object->put_accName(target.id, name);
+    return answer(id, notForLabels, [&](IAccessible& object, VARIANT child) {
+      return object.put_accName(child, name);
+    });
   }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT id, BSTR value) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    return target.label ? DISP_E_MEMBERNOTFOUND
-                        : target.object->put_accValue(target.id, value);
+    return answer(id, notForLabels, [&](IAccessible& object, VARIANT child) {
+      return object.put_accValue(child, value);
+    });
   }
 
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width,
                                         LONG* height, VARIANT id) override {
-    Target target;
-    if (const HRESULT found = find(id, target); FAILED(found)) return found;
-    if (!target.label)
-      return target.object->accLocation(left, top, width, height, target.id);
-    if (!left || !top || !width || !height) return E_POINTER;
-    const RECT box = screenRectOf(*target.label);
-    *left = box.left;
-    *top = box.top;
-    *width = box.right - box.left;
-    *height = box.bottom - box.top;
-    return S_OK;
+    return answer(
+        id,
+        [&](const Label& label) {
+          if (!left || !top || !width || !height) return E_POINTER;
+          const RECT box = screenRectOf(label);
+          *left = box.left;
+          *top = box.top;
+          *width = box.right - box.left;
+          *height = box.bottom - box.top;
+          return S_OK;
+        },
+        [&](IAccessible& object, VARIANT child) {
+          return object.accLocation(left, top, width, height, child);
+        });
   }
 
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
@@ -508,6 +524,22 @@ class FormAccessible final : public AccessibleObject {
     target.object = target.child.get();
     return result;
   }
+
+  using Label = ControlDescription;
+
+  // The one way every question about a child id is answered: a label by
+  // `onLabel`, the form or a child window by `onObject`, given the object
+  // that answers and the id to ask it about.
+  template <typename OnLabel, typename OnObject>
+  HRESULT answer(const VARIANT& id, OnLabel onLabel, OnObject onObject) {
+    Target target;
+    if (const HRESULT found = find(id, target); FAILED(found)) return found;
+    return target.label ? onLabel(*target.label)
+                        : onObject(*target.object, target.id);
+  }
+
+  // What a label answers to an action: it has none.
+  static HRESULT notForLabels(const Label&) { return DISP_E_MEMBERNOTFOUND; }
 };
 
 FormAccessibility::FormAccessibility(HWND form,
@@ -639,8 +671,8 @@ void FormAccessibility::forget(const ChildAccessible* child) {
     if (watched.live == child) watched.live = nullptr;
 }
 
-bool setTextAndNotify(HWND edit, const wchar_t* text) {
-  FormAccessibility::Watched* watched = FormAccessibility::watchedOf(edit);
+bool FormAccessibility::putText(HWND edit, const wchar_t* text) {
+  Watched* watched = watchedOf(edit);
   if (!watched) return SetWindowTextW(edit, text);
   watched->putting = true;
   watched->systemNotified = false;
@@ -648,7 +680,7 @@ bool setTextAndNotify(HWND edit, const wchar_t* text) {
   watched->putting = false;
   // Without the hook there is no telling: the system's word alone, rather
   // than a second one.
-  if (done && !watched->systemNotified && watched->owner->valueChanges_)
+  if (done && !watched->systemNotified && valueChanges_)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, edit, OBJID_CLIENT, CHILDID_SELF);
   return done;
 }

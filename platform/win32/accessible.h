@@ -46,10 +46,17 @@ class FormAccessibility {
   // The objects that clients still hold.
   std::size_t liveObjects() const;
 
+  // Sets the text of an edit of the form's; an accessibility client then hears
+  // of the new value exactly once, from the system's edit where it tells
+  // (Windows' does, in SetWindowTextW), else from here (Wine's does not). An
+  // in-context WinEvent hook of the form's tells the two apart: it is called
+  // inside the NotifyWinEvent that raises the event. Where the hook could not
+  // be set, nothing is raised here: at worst silence, never a second telling.
+  bool putText(HWND edit, const wchar_t* text);
+
  private:
   friend class FormAccessible;
   friend class ChildAccessible;
-  friend bool setTextAndNotify(HWND edit, const wchar_t* text);
 
   // A child window that this watches: its text changes, or what it says.
   struct Watched {
@@ -82,13 +89,5 @@ class FormAccessibility {
   FormAccessible* root_ = nullptr;  // held by clients, not by this
   HWINEVENTHOOK valueChanges_ = nullptr;
 };
-
-// Sets an edit's text; an accessibility client then hears of the new value
-// exactly once, from the system's edit where it tells (Windows' does, in
-// SetWindowTextW), else from here (Wine's does not). An in-context WinEvent
-// hook of the form's tells the two apart: it is called inside the
-// NotifyWinEvent that raises the event. Where the hook could not be set,
-// nothing is raised here: at worst silence, never a second telling.
-bool setTextAndNotify(HWND edit, const wchar_t* text);
 
 }  // namespace jadwal::platform::win32

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32/report.h"
+#include "platform/win32/text.h"
 
 namespace jadwal::platform::win32 {
 
@@ -21,23 +22,6 @@ constexpr int firstControlId = 1000;
 // server ahead of the whole one: the window went there twice at each start.
 constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD windowExStyle = 0;
-
-std::wstring wide(std::u16string_view text) {
-  return std::wstring(text.begin(), text.end());
-}
-
-template <typename Function>
-Function user32Function(const char* name) {
-  // GetDpiForWindow and AdjustWindowRectExForDpi came with Windows 10 1607;
-  // looked up so that older systems still start the program.
-  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
-bool sameFont(const Font& a, const Font& b) {
-  return a.face == b.face && a.centipoints == b.centipoints &&
-         a.weight == b.weight;
-}
 
 // Bit 30 of a key message: the key was already down, so this is a repeat.
 constexpr LPARAM keyWasDown = LPARAM{1} << 30;
@@ -54,168 +38,14 @@ LRESULT CALLBACK ignoreRepeatedKeys(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Scalable sans-serif faces that stand in for a face that cannot give the
-// height asked: Windows has the first, Wine the second.
-constexpr const wchar_t* scalableStandIns[] = {L"Microsoft Sans Serif",
-                                               L"Tahoma"};
-
-ScopedFont createFont(const wchar_t* face, int pixelHeight, int weight) {
-  // FF_SWISS lets the font mapper pick the nearest sans-serif face where
-  // the named one is missing.
-  return ScopedFont(CreateFontW(-pixelHeight, 0, 0, 0, weight, FALSE, FALSE,
-                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                VARIABLE_PITCH | FF_SWISS, face));
-}
-
-// What the font mapper really made of a font: the face it chose, and the
-// character height and weight that face gives.
-struct MadeFont {
-  wchar_t face[LF_FACESIZE];
-  int pixelHeight;
-  int weight;
-};
-
-MadeFont measure(HDC dc, HFONT font) {
-  MadeFont made{};
-  const ScopedSelect selected(dc, font);
-  TEXTMETRICW metrics{};
-  if (!GetTextMetricsW(dc, &metrics)) return made;
-  GetTextFaceW(dc, LF_FACESIZE, made.face);
-  made.pixelHeight = metrics.tmHeight - metrics.tmInternalLeading;
-  made.weight = metrics.tmWeight;
-  return made;
-}
-
-// The width that drawing the text with the DC's font really covers, or -1
-// if it could not be drawn.
-int inkWidth(HDC dc, const std::wstring& text, SIZE room) {
-  std::uint32_t* pixels = nullptr;
-  const ScopedBitmap canvas = createPixelBitmap({room.cx, room.cy}, pixels);
-  if (!canvas) return -1;
-  const ScopedSelect drawing(dc, canvas.get());
-  PatBlt(dc, 0, 0, room.cx, room.cy, WHITENESS);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  // Room on both sides for glyphs that overhang their advance.
-  TextOutW(dc, room.cy, 0, text.c_str(), static_cast<int>(text.size()));
-  GdiFlush();
-  int left = room.cx;
-  int right = -1;
-  for (int y = 0; y < room.cy; ++y) {
-    for (int x = 0; x < room.cx; ++x) {
-      if ((pixels[y * room.cx + x] & 0xFFFFFF) == 0xFFFFFF) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-  }
-  return right < 0 ? 0 : right - left + 1;
-}
-
-// Whether the font draws each text as wide as it measures it, which the
-// controls' layout relies on: the advances, less the side bearings of the
-// first and last letters. Not every face does: under Wine, Tahoma Bold
-// draws its smaller sizes from bitmaps of other widths than it reports,
-// and its text would be cut off or unevenly spaced.
-bool drawsAsMeasured(HDC dc, HFONT font,
-                     const std::vector<std::wstring>& texts) {
-  const ScopedSelect selected(dc, font);
-  for (const std::wstring& text : texts) {
-    SIZE measured{};
-    if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
-                               &measured))
-      continue;
-    int expected = measured.cx;
-    ABC first{};
-    ABC last{};
-    // Only scalable faces have side bearings to tell.
-    if (GetCharABCWidthsW(dc, text.front(), text.front(), &first) &&
-        GetCharABCWidthsW(dc, text.back(), text.back(), &last))
-      expected -= first.abcA + last.abcC;
-    const int ink =
-        inkWidth(dc, text, {measured.cx + 2 * measured.cy, measured.cy});
-    // Smoothed edges may add a pixel on either side.
-    if (ink >= 0 && std::abs(ink - expected) > 2 + expected / 50) return false;
-  }
-  return true;
-}
-
-// The font's named face where it gives the font's height and weight (a
-// bitmap face gives the nearest of its few sizes instead), else the first
-// stand-in that is there, else the font mapper's sans-serif face; the first
-// two only where they draw the texts as they measure them.
-ScopedFont makeFont(const Font& font, int pixelHeight,
-                    const std::vector<std::wstring>& texts, HDC dc) {
-  ScopedFont named =
-      createFont(wide(font.face).c_str(), pixelHeight, font.weight);
-  // With nothing to measure on, the named face is the best guess.
-  if (named && !dc) return named;
-  if (named) {
-    const MadeFont made = measure(dc, named.get());
-    if (made.pixelHeight == pixelHeight && made.weight == font.weight &&
-        drawsAsMeasured(dc, named.get(), texts))
-      return named;
-  }
-  for (const wchar_t* face : scalableStandIns) {
-    ScopedFont standIn = createFont(face, pixelHeight, font.weight);
-    // Asked for a face it lacks, the mapper gives another one.
-    if (standIn && lstrcmpiW(measure(dc, standIn.get()).face, face) == 0 &&
-        drawsAsMeasured(dc, standIn.get(), texts))
-      return standIn;
-  }
-  return createFont(L"", pixelHeight, font.weight);
-}
-
 }  // namespace
 
-DpiFunctions::DpiFunctions()
-    : forWindow_(user32Function<ForWindow>("GetDpiForWindow")),
-      adjust_(user32Function<Adjust>("AdjustWindowRectExForDpi")) {}
-
-int DpiFunctions::ofSystem() {
-  const ScopedGetDc screen(nullptr);
-  return screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : referenceDpi;
-}
-
-int DpiFunctions::of(HWND window) const {
-  const UINT dpi = forWindow_ ? forWindow_(window) : 0;
-  return dpi ? static_cast<int>(dpi) : ofSystem();
-}
-
-SIZE DpiFunctions::windowSize(PixelSize client, int dpi) const {
-  RECT rect{0, 0, client.width, client.height};
-  if (adjust_)
-    adjust_(&rect, windowStyle, FALSE, windowExStyle, static_cast<UINT>(dpi));
-  else
-    AdjustWindowRectEx(&rect, windowStyle, FALSE, windowExStyle);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-Fonts::Fonts(const WindowDescription& window, int dpi) {
-  // Only to measure the fonts made: no window's DC is needed for that.
-  const ScopedMemoryDc measuring(CreateCompatibleDC(nullptr));
-  for (const ControlDescription& control : window.controls) {
-    const Font& font = fontOf(window, control);
-    if (control.kind == ControlKind::image || find(font)) continue;
-    std::vector<std::wstring> captions;
-    for (const ControlDescription& other : window.controls)
-      if (other.kind != ControlKind::image &&
-          sameFont(fontOf(window, other), font) && !other.caption.empty())
-        captions.push_back(wide(shownText(other.caption)));
-    fonts_.push_back({font, makeFont(font, fontPixelHeight(font, dpi), captions,
-                                     measuring.get())});
-  }
-}
-
-HFONT Fonts::find(const Font& font) const {
-  for (const Made& made : fonts_)
-    if (sameFont(made.font, font)) return made.handle.get();
-  return nullptr;
-}
-
 Status EditBox::putText(std::u16string_view text) {
-  return setTextAndNotify(window_, wide(text).c_str()) ? Status::ok
-                                                       : Status::failed;
+  const std::wstring shown = wide(text);
+  const bool done = accessibility_
+                        ? accessibility_->putText(window_, shown.c_str())
+                        : SetWindowTextW(window_, shown.c_str());
+  return done ? Status::ok : Status::failed;
 }
 
 FormWindow::FormWindow(const Project& project, HINSTANCE instance,
@@ -236,15 +66,17 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   // The window's DPI is known only once it exists: make it at the
   // system's, then correct the size if its monitor has another.
   const int systemDpi = DpiFunctions::ofSystem();
-  const SIZE size = dpi_.windowSize(clientAt(systemDpi), systemDpi);
+  const SIZE size = dpi_.windowSize(clientAt(systemDpi), systemDpi, windowStyle,
+                                    windowExStyle);
   if (!CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
                        wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
                        CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
                        instance_, this))
-    raise({form_.name, "creating its window failed"});
+    raiseSystemFailure({form_.name, "creating its window failed"});
   dpiNow_ = dpi_.of(window_.get());
   if (dpiNow_ != systemDpi) {
-    const SIZE corrected = dpi_.windowSize(clientAt(dpiNow_), dpiNow_);
+    const SIZE corrected =
+        dpi_.windowSize(clientAt(dpiNow_), dpiNow_, windowStyle, windowExStyle);
     SetWindowPos(window_.get(), nullptr, 0, 0, corrected.cx, corrected.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -325,12 +157,17 @@ int FormWindow::messageBox(std::u16string_view prompt, int flags,
       WH_MSGFILTER, ignoreRepeatedKeys, nullptr, GetCurrentThreadId()));
   const int answer = MessageBoxW(handle(), wide(prompt).c_str(),
                                  wide(title).c_str(), static_cast<UINT>(flags));
-  if (answer == 0) raise({form_.name, "showing a message failed"});
+  if (answer == 0) raiseSystemFailure({form_.name, "showing a message failed"});
   return answer;
 }
 
 void FormWindow::raise(const RuntimeError& error) {
   reportAndEnd(handle(), error);
+}
+
+void FormWindow::raiseSystemFailure(const RuntimeError& error) {
+  const DWORD code = GetLastError();
+  reportAndEnd(handle(), error, code);
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message,
@@ -499,7 +336,7 @@ void FormWindow::createChildren() {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(*control))),
         instance_, nullptr);
     if (!control->window)
-      raise({description.name, "creating its window failed"});
+      raiseSystemFailure({description.name, "creating its window failed"});
     SendMessageW(
         control->window, WM_SETFONT,
         reinterpret_cast<WPARAM>(fonts_.find(fontOf(form_, description))),
@@ -507,8 +344,8 @@ void FormWindow::createChildren() {
     if (description.kind == ControlKind::textBox) {
       // The default limit would cut a long paste at 30,000 characters.
       SendMessageW(control->window, EM_SETLIMITTEXT, 0, 0);
-      textBoxes_.add(
-          std::make_unique<EditBox>(description.name, control->window));
+      textBoxes_.add(std::make_unique<EditBox>(
+          description.name, control->window, accessibility_));
     }
   }
 }

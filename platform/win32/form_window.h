@@ -1,8 +1,7 @@
 // The form on Win32: the top-level window built from its description, with
 // standard BUTTON and EDIT children and the labels and picture drawn by the
 // window itself; it is also the Form that its event handlers are given.
-// Beside it, what it is made with: the DPI functions of newer systems, its
-// fonts at one DPI, and its EDIT children as text boxes.
+// Beside it, its EDIT children as text boxes.
 #pragma once
 
 #include <windows.h>
@@ -15,56 +14,28 @@
 #include "platform/layout.h"
 #include "platform/runtime.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
 #include "platform/wiring.h"
 
 namespace jadwal::platform::win32 {
 
-// The DPI functions that came with Windows 10 1607, where the system has
-// them, with fallbacks for older systems.
-class DpiFunctions {
- public:
-  DpiFunctions();
-
-  static int ofSystem();
-  int of(HWND window) const;
-  // The outer size of a window whose client area is `client` pixels.
-  SIZE windowSize(PixelSize client, int dpi) const;
-
- private:
-  using ForWindow = UINT(WINAPI*)(HWND);
-  using Adjust = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  ForWindow forWindow_;
-  Adjust adjust_;
-};
-
-// The description's fonts, made for one DPI, each at its height in pixels
-// there. A face that cannot give that height (a bitmap face with a few sizes
-// only, such as "MS Sans Serif") is replaced by a scalable sans-serif one.
-class Fonts {
- public:
-  Fonts() = default;
-  Fonts(const WindowDescription& window, int dpi);
-  HFONT find(const Font& font) const;
-
- private:
-  struct Made {
-    Font font;
-    ScopedFont handle;
-  };
-  std::vector<Made> fonts_;
-};
-
 class EditBox final : public TextBox {
  public:
-  EditBox(std::string_view name, HWND window) : name_(name), window_(window) {}
+  // Each put goes through the form's accessibility, which tells screen
+  // readers of it, while the form has one.
+  EditBox(std::string_view name, HWND window,
+          std::optional<FormAccessibility>& accessibility)
+      : name_(name), window_(window), accessibility_(accessibility) {}
   std::string_view name() const override { return name_; }
   Status putText(std::u16string_view text) override;
 
  private:
   std::string_view name_;
   HWND window_;
+  std::optional<FormAccessibility>& accessibility_;
 };
 
 class FormWindow final : public Form {
@@ -107,6 +78,9 @@ class FormWindow final : public Form {
 
   [[noreturn]] void end() override { ExitProcess(0); }
   [[noreturn]] void raise(const RuntimeError& error) override;
+  // The same, for a system call that just failed: the report tells its
+  // error code.
+  [[noreturn]] void raiseSystemFailure(const RuntimeError& error);
 
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam);

@@ -8,7 +8,11 @@
 namespace jadwal::platform::win32 {
 
 // Tells the user, in a box owned by `owner` (which may be null), then ends
-// the process with failureExitCode.
-[[noreturn]] void reportAndEnd(HWND owner, const RuntimeError& error);
+// the process with failureExitCode. A system error code other than
+// ERROR_SUCCESS is told too, with the system's own words for it:
+// "Run-time error in Form1: creating its window failed (8: Not enough
+// memory ...)".
+[[noreturn]] void reportAndEnd(HWND owner, const RuntimeError& error,
+                               DWORD systemError = ERROR_SUCCESS);
 
 }  // namespace jadwal::platform::win32

@@ -36,15 +36,18 @@ int run(const Project& project) {
   windowClass.lpszClassName = L"jadwal.Form";
   const ScopedWindowClass registered(windowClass);
   const std::string_view form = project.startupForm.name;
-  if (!registered.atom())
-    reportAndEnd(nullptr, {form, "registering its window class failed"});
+  if (!registered.atom()) {
+    const DWORD code = GetLastError();
+    reportAndEnd(nullptr, {form, "registering its window class failed"}, code);
+  }
 
   FormWindow window(project, instance, registered.atom(), picture);
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
-    if (got == -1) window.raise({form, "reading its messages failed"});
+    if (got == -1)
+      window.raiseSystemFailure({form, "reading its messages failed"});
     if (!window.handleTab(message) &&
         !IsDialogMessageW(window.handle(), &message)) {
       TranslateMessage(&message);

@@ -69,10 +69,7 @@ def buttons_by_mouse(app, target):
     app.click("cmdsenin2")
     app.click("cmdrabu2")
     app.expect_result(TEXTS["cmdrabu2"], "cmdsenin2 then cmdrabu2")
-    app.click("cmdkeluar")
-    box = app.question()
-    app.key("Escape")
-    app.wait_closed(box)
+    app.cancel_exit()
     app.expect_result(TEXTS["cmdrabu2"], "the question, cancelled")
 
 
@@ -641,10 +638,7 @@ def runs_without_a_picture_decoder(app, target):
                           f"be, are not blue")
     app.click("cmdselasa")
     app.expect_result(TEXTS["cmdselasa"], "a click on cmdselasa")
-    app.click("cmdkeluar")
-    box = app.question()
-    app.key("Escape")
-    app.wait_closed(box)
+    app.cancel_exit()
     app.click("cmdsabtu")
     app.expect_result(TEXTS["cmdsabtu"], "a click on cmdsabtu after the "
                                          "question")
@@ -668,10 +662,7 @@ def layout_at_one_and_a_half(app, target):
     for control in ("cmdkamis", "cmdsenin2", "cmdminggu", "cmdselasa"):
         app.click(control)
         app.expect_result(TEXTS[control], f"a click on {control} at 1.5 x")
-    app.click("cmdkeluar")
-    box = app.question()
-    app.key("Escape")
-    app.wait_closed(box)
+    app.cancel_exit()
 
 
 # Text at every DPI -----------------------------------------------------------

@@ -9,6 +9,8 @@ set(reports
     "Form1: creating its window failed"
     "cmdkeluar: creating its window failed"
     "Form1: reading its messages failed")
+# The system error each stand-in sets (start_fails.cpp).
+set(codes 8 8 8 87)
 foreach(step ${failing_steps})
   set(program jadwal_start_fails_${step})
   add_executable(${program} start_fails.cpp)
@@ -24,13 +26,13 @@ if(NOT JADWAL_WINE)
   return()
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-foreach(step report IN ZIP_LISTS failing_steps reports)
+foreach(step report code IN ZIP_LISTS failing_steps reports codes)
   add_test(NAME win32.start_fails.${step}
            COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE}
                    -DRUNNER=${PROJECT_SOURCE_DIR}/tests/win32/run_under_wine.py
                    -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-prefix
                    -DPROGRAM=$<TARGET_FILE:jadwal_start_fails_${step}>
-                   "-DREPORT=${report}"
+                   "-DREPORT=${report}" -DCODE=${code}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/expect_report.cmake)
   # One prefix, made by whichever runs first.
   set_tests_properties(win32.start_fails.${step} PROPERTIES

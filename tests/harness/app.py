@@ -107,7 +107,8 @@ class App:
         """Keys that press a button, and a wait until what they did shows:
         another text in the result box or the question up. (Under Wine a
         click that comes too soon after a button was pressed by a key is
-        lost.)"""
+        lost.) A press that shows nothing is a fault: the caller makes sure
+        that the press it expects changes what the box shows."""
         before = self.result_box_look()
         self.key(*keys)
         try:
@@ -115,7 +116,8 @@ class App:
                      self.result_box_look() != before,
                      "the keys to show what they did", 5)
         except Timeout:
-            pass  # nothing to see: the caller's own check tells
+            raise Fault(f"{' '.join(keys)} pressed nothing: the result box "
+                        f"looks as before and no question came up") from None
 
     def press_space(self):
         self.press("space")
@@ -213,7 +215,9 @@ class App:
         button (cmdkeluar asks its question, cancelled here with Esc) and
         types into the focused result box. Leaves the focus in the result
         box, or on cmdkeluar when that was the answer."""
-        self.press_space()
+        # Not press(): the box may already show what Space brings; the
+        # readback below waits for the right text instead.
+        self.key("space")
         if control == "cmdkeluar":
             try:
                 box = self.question()
@@ -225,7 +229,7 @@ class App:
             self.wait_closed(box)
             return
         try:
-            text = self.read_result()
+            text = self.read_result(expect=TEXTS.get(control))
         except QuestionUp:
             raise Fault(f"after {after} the focus is on cmdkeluar, not on "
                         f"{control}")
@@ -247,6 +251,13 @@ class App:
         window = self.desktop.window_named(title, timeout)
         self.desktop.wait_active(window, f"the box {title!r}")
         return window
+
+    def cancel_exit(self):
+        """A click on cmdkeluar, and its question cancelled with Esc."""
+        self.click("cmdkeluar")
+        box = self.question()
+        self.key("Escape")
+        self.wait_closed(box)
 
     def other_window(self, timeout=10.0):
         """A visible window besides the main one (a box), once active."""

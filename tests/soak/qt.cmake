@@ -33,25 +33,6 @@ if(jadwal_sanitized)
 endif()
 add_library(jadwal_qt_peek SHARED random/qt_peek.cpp)
 target_link_libraries(jadwal_qt_peek PRIVATE Qt6::Widgets)
+target_include_directories(jadwal_qt_peek PRIVATE ${PROJECT_SOURCE_DIR})
 jadwal_warnings(jadwal_qt_peek)
-foreach(seed ${random_seeds})
-  add_test(NAME random_input.qt.seed${seed}
-           COMMAND ${Python3_EXECUTABLE}
-                   ${CMAKE_CURRENT_SOURCE_DIR}/random_input.py --target qt
-                   --program $<TARGET_FILE:jadwal>
-                   --peek $<TARGET_FILE:jadwal_qt_peek> --seed ${seed}
-                   --steps ${random_steps}
-                   --workdir ${CMAKE_CURRENT_BINARY_DIR}/random-qt-${seed})
-  set_tests_properties(random_input.qt.seed${seed} PROPERTIES TIMEOUT 300)
-endforeach()
-
-# The control: against the program whose result box refuses every put, the
-# random input must fail and print the seed that replays it.
-add_test(NAME random_input.qt.catches_a_fault
-         COMMAND ${Python3_EXECUTABLE}
-                 ${CMAKE_CURRENT_SOURCE_DIR}/random_input.py --target qt
-                 --program $<TARGET_FILE:jadwal_put_fails>
-                 --peek $<TARGET_FILE:jadwal_qt_peek> --seed 1
-                 --workdir ${CMAKE_CURRENT_BINARY_DIR}/random-qt-fault)
-set_tests_properties(random_input.qt.catches_a_fault PROPERTIES
-                     TIMEOUT 300 PASS_REGULAR_EXPRESSION "seed 1; replay with")
+jadwal_add_random_input(qt jadwal_qt_peek)

@@ -23,29 +23,10 @@ foreach(mode soak leak-controls)
 endforeach()
 
 add_executable(jadwal_peek random/win32_peek.cpp)
+target_include_directories(jadwal_peek PRIVATE ${PROJECT_SOURCE_DIR})
 jadwal_warnings(jadwal_peek)
 jadwal_link_options(jadwal_peek)
-foreach(seed ${random_seeds})
-  add_test(NAME random_input.wine.seed${seed}
-           COMMAND ${Python3_EXECUTABLE}
-                   ${CMAKE_CURRENT_SOURCE_DIR}/random_input.py --target wine
-                   --program $<TARGET_FILE:jadwal> --peek $<TARGET_FILE:jadwal_peek>
-                   --seed ${seed} --steps ${random_steps}
-                   --template ${CMAKE_CURRENT_BINARY_DIR}/wine-template
-                   --workdir ${CMAKE_CURRENT_BINARY_DIR}/random-wine-${seed})
-  set_tests_properties(random_input.wine.seed${seed} PROPERTIES
-                       FIXTURES_REQUIRED jadwal_soak_wine TIMEOUT 300)
-endforeach()
-
-# The control: against the program whose result box refuses every put, the
-# random input must fail and print the seed that replays it.
-add_test(NAME random_input.wine.catches_a_fault
-         COMMAND ${Python3_EXECUTABLE}
-                 ${CMAKE_CURRENT_SOURCE_DIR}/random_input.py --target wine
-                 --program $<TARGET_FILE:jadwal_put_fails>
-                 --peek $<TARGET_FILE:jadwal_peek> --seed 1
-                 --template ${CMAKE_CURRENT_BINARY_DIR}/wine-template
-                 --workdir ${CMAKE_CURRENT_BINARY_DIR}/random-wine-fault)
-set_tests_properties(random_input.wine.catches_a_fault PROPERTIES
-                     FIXTURES_REQUIRED jadwal_soak_wine TIMEOUT 300
-                     PASS_REGULAR_EXPRESSION "seed 1; replay with")
+jadwal_add_random_input(
+  wine jadwal_peek
+  ARGS --template ${CMAKE_CURRENT_BINARY_DIR}/wine-template
+  PROPERTIES FIXTURES_REQUIRED jadwal_soak_wine)

@@ -19,6 +19,7 @@
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
 #include "resources/resource_ids.h"
+#include "tests/win32/expect.h"
 #include "window/form1.h"
 #include "window/project.h"
 
@@ -28,13 +29,7 @@ using namespace jadwal;
 using platform::win32::ComPtr;
 using platform::win32::FormWindow;
 
-int failures = 0;
-
-void expect(bool ok, const std::string& what) {
-  if (ok) return;
-  ++failures;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-}
+using test::expect;
 
 VARIANT childId(LONG id) {
   VARIANT v{};
@@ -294,6 +289,5 @@ int main() {
     tellsEachPutOnce(form);
     cutOffWithTheWindow(form);
   }
-  std::fprintf(stderr, "%s\n", failures ? "failed" : "passed");
-  return failures ? 1 : 0;
+  return expect.verdict();
 }

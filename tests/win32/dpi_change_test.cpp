@@ -16,6 +16,7 @@
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
 #include "tests/soak/win32/resource_count.h"
+#include "tests/win32/expect.h"
 #include "window/form1.h"
 #include "window/project.h"
 
@@ -24,13 +25,7 @@ namespace {
 using namespace jadwal;
 using platform::ControlKind;
 
-int failures = 0;
-
-void expect(bool ok, const std::string& what) {
-  if (ok) return;
-  ++failures;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-}
+using test::expect;
 
 std::wstring wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
@@ -309,8 +304,7 @@ void CALLBACK check(HWND, UINT, UINT_PTR timer, DWORD) {
   expect(gdiObjects[0] == gdiObjects[1],
          "GDI objects " + std::to_string(gdiObjects[0]) + " after one round, " +
              std::to_string(gdiObjects[1]) + " after two");
-  std::fprintf(stderr, "%s\n", failures ? "failed" : "passed");
-  ExitProcess(failures ? 1 : 0);
+  ExitProcess(static_cast<UINT>(expect.verdict()));
 }
 
 }  // namespace

@@ -20,25 +20,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/soak/random/json_text.h"
+
 namespace {
 
 std::string json(const QString& text) {
-  std::string out = "\"";
-  for (QChar c : text) {
-    const char16_t code = c.unicode();
-    if (code == u'"' || code == u'\\') {
-      out += '\\';
-      out += static_cast<char>(code);
-    } else if (code < 0x20 || code > 0x7E) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                    static_cast<unsigned>(code));
-      out += escaped;
-    } else {
-      out += static_cast<char>(code);
-    }
-  }
-  return out + "\"";
+  return jadwal::test::jsonText(std::u16string_view(text.toStdU16String()));
 }
 
 std::string state() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/soak/random/json_text.h"
+
 namespace {
 
 constexpr wchar_t caption[] =
@@ -21,21 +23,7 @@ constexpr wchar_t questionTitle[] = L"informasi";
 constexpr UINT answerWithin = 2000;  // ms; a hung program is an answer too
 
 std::string json(const std::wstring& text) {
-  std::string out = "\"";
-  for (wchar_t c : text) {
-    if (c == L'"' || c == L'\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c > 0x7E) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                    static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  return jadwal::test::jsonText(std::wstring_view(text));
 }
 
 std::wstring textOf(HWND window) {
