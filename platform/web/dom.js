@@ -67,6 +67,10 @@ mergeInto(LibraryManager.library, {
       }, true);
       for (var button of document.querySelectorAll('[aria-keyshortcuts]'))
         page.letters.add(button.getAttribute('aria-keyshortcuts').slice(-1));
+      // The site kept for use offline, where the browser allows workers
+      // (https, or this machine).
+      if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('sw.js').catch(function() {});
     },
 
     post: function(event) {

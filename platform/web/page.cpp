@@ -184,7 +184,8 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          "<meta http-equiv=\"Content-Security-Policy\" content=\""
          "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; "
          "connect-src 'self'; img-src 'self'; style-src 'self'; "
-         "base-uri 'none'; form-action 'none'\">\n"
+         "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+         "form-action 'none'\">\n"
          "<meta name=\"referrer\" content=\"no-referrer\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, "
          "initial-scale=1\">\n"
@@ -194,6 +195,7 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          "<link rel=\"icon\" href=\"jadwal-16.png\" sizes=\"16x16\">\n"
          "<link rel=\"icon\" href=\"jadwal-32.png\" sizes=\"32x32\">\n"
          "<link rel=\"icon\" href=\"jadwal-64.png\" sizes=\"64x64\">\n"
+         "<link rel=\"manifest\" href=\"jadwal.webmanifest\">\n"
          "<link rel=\"stylesheet\" href=\"jadwal.css\">\n"
          "<script src=\"" +
          escaped(script) +

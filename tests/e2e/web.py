@@ -419,7 +419,7 @@ def markup_alone(app, target):
     app.move_pointer_away()
     running = app.screenshot()
     bare = app.browser.open(app.site.url, *app.size, app.scale,
-                            blocked=["*.js"])
+                            blocked=["*.js"], network_only=True)
     ran = bare.evaluate("document.documentElement.classList.contains('ready')")
     check(not ran, "the program ran with its script refused")
     bare.mouse("mouseMoved", 2, 330)
@@ -434,7 +434,7 @@ def press_before_ready(app, target):
     """Presses made once the page shows but before the program has arrived
     (its wasm held back) are answered once it is there, each once: a day's
     text, then one question."""
-    page = app.browser.open("about:blank", *app.size)
+    page = app.browser.open("about:blank", *app.size, network_only=True)
     page.send("Fetch.enable", {"patterns": [{"urlPattern": "*.wasm"}]})
     mark = len(page.events())
     page.post("Page.navigate", {"url": app.site.url})
@@ -460,6 +460,48 @@ def press_before_ready(app, target):
                                     "twice")
 
 
+def offline(app, target):
+    """After the first visit the site works with the network gone: the
+    server stopped, a reload shows the window and answers presses."""
+    app.click("cmdkamis")
+    wait_for(lambda: app.page.evaluate(
+        "navigator.serviceWorker.getRegistration().then("
+        "r => !!(r && r.active))", await_promise=True),
+        "the site's service worker to be active", 15)
+    app.site.close()
+    page = app.page
+    mark = len(page.events())
+    page.send("Page.reload")
+    app.browser.wait_event("Page.loadEventFired", page.session, after=mark)
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the page, reloaded offline, to be ready")
+    check(app.value() == "", f"the reloaded page's result box holds "
+                             f"{describe(app.value())}")
+    for control in ("cmdsabtu", "cmdsenin2"):
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control} offline")
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar offline")
+    app.key("Escape")
+    app.wait_closed()
+
+
+def installable(app, target):
+    """Chromium finds the site installable as an app: its manifest, icons
+    and worker as it asks them."""
+    wait_for(lambda: app.page.evaluate(
+        "navigator.serviceWorker.getRegistration().then("
+        "r => !!(r && r.active))", await_promise=True),
+        "the site's service worker to be active", 15)
+    errors = app.page.send("Page.getInstallabilityErrors")[
+        "installabilityErrors"]
+    check(not errors, f"Chromium finds the site not installable: {errors}")
+    manifest = app.page.send("Page.getAppManifest")
+    check(not manifest.get("errors"), f"the manifest has errors: "
+                                      f"{manifest.get('errors')}")
+
+
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
@@ -480,4 +522,6 @@ SCENARIOS = [
     ("safe", "no console error, no other origin, the policy in force",
      console_and_requests),
     ("question", "closing the tab ends it without asking", closing_the_tab),
+    ("offline", "a reload with the network gone shows and works", offline),
+    ("offline", "installable as an app", installable),
 ]

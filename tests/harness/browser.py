@@ -58,7 +58,9 @@ class Site:
             extensions_map = {".html": "text/html", ".js": "text/javascript",
                               ".css": "text/css", ".wasm": "application/wasm",
                               ".jpg": "image/jpeg", ".png": "image/png",
-                              ".svg": "image/svg+xml", "": "text/plain"}
+                              ".svg": "image/svg+xml",
+                              ".webmanifest": "application/manifest+json",
+                              "": "text/plain"}
 
             def log_message(self, *args):
                 site.requests.append(self.path)
@@ -192,10 +194,12 @@ class Chromium:
             return None
         return wait_for(find, f"the event {method}", timeout)["params"]
 
-    def open(self, url, width, height, scale=1, mobile=False, blocked=()):
+    def open(self, url, width, height, scale=1, mobile=False, blocked=(),
+             network_only=False):
         """A new tab at the given viewport size (CSS pixels) and device
         pixel ratio, loaded; requests for URLs matching a pattern of blocked
-        fail."""
+        fail. network_only: the site's service worker, if one was installed
+        by an earlier tab, does not answer this one's requests."""
         target = self.send("Target.createTarget", {"url": "about:blank"})
         session = self.send("Target.attachToTarget", {
             "targetId": target["targetId"], "flatten": True})["sessionId"]
@@ -209,6 +213,8 @@ class Chromium:
         page.send("Network.setCacheDisabled", {"cacheDisabled": True})
         if blocked:
             page.send("Network.setBlockedURLs", {"urls": list(blocked)})
+        if network_only:
+            page.send("Network.setBypassServiceWorker", {"bypass": True})
         # The tab in front, as the one a person looks at: a hidden one
         # neither paints nor has the focus.
         page.send("Page.bringToFront")
@@ -263,11 +269,12 @@ class Page:
         self.browser.wait_event("Page.loadEventFired", self.session,
                                 after=mark)
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, await_promise=False):
         """The value of a JavaScript expression in the page (for reading
         what it shows, never for acting on it)."""
         result = self.send("Runtime.evaluate", {
-            "expression": expression, "returnByValue": True})
+            "expression": expression, "returnByValue": True,
+            "awaitPromise": await_promise})
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
