@@ -390,7 +390,6 @@ def looks_at_scale(app, target):
     app.move_pointer_away()
     wait_for(lambda: looks.count(app.screenshot(), inside, looks.is_red) >=
              50 * scale, "red text in the result box")
-    app.page.screenshot_png(f"{app.workdir}/looks-{scale}.png")
 
     # A larger page: the window where it was, blue beyond the picture.
     app.page.send("Emulation.setDeviceMetricsOverride", {
