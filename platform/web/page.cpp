@@ -4,6 +4,7 @@
 // what is there (runtime.cpp, dom.js). Run by the build under Node:
 //   jadwal_page <site folder> <script file name>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -228,26 +229,59 @@ std::string fontDeclarations(const Font& font) {
          "; font-weight: " + std::to_string(font.weight) + ";";
 }
 
-std::string styles(const WindowDescription& window) {
+using Places = std::function<TwipRect(const ControlDescription&)>;
+
+// Where the window's controls are, in one arrangement: the client area's
+// size, each control's box, and the pictures.
+std::string placing(const WindowDescription& window, Twips clientWidth,
+                    Twips clientHeight, const Places& placeOf) {
   // Pictures are painted by the window beneath every control, at their
   // natural size, as the desktop backends do: the page's background, which
   // also fills the window beyond them.
-  std::string pictures;
+  std::string images;
+  std::string positions;
   for (auto control = window.controls.rbegin();
        control != window.controls.rend(); ++control) {
     if (control->kind != ControlKind::image) continue;
-    const PixelRect at = toPixels(control->rect, cssDpi);
-    pictures += "url(\"" + std::string(pictureFile(control->picture)) +
-                "\") no-repeat " + px(at.left) + " " + px(at.top) + ", ";
+    const PixelRect at = toPixels(placeOf(*control), cssDpi);
+    const char* comma = images.empty() ? "" : ", ";
+    images +=
+        comma + ("url(\"" + std::string(pictureFile(control->picture)) + "\")");
+    positions += comma + px(at.left) + " " + px(at.top);
   }
   std::string css =
-      rule("body", "margin: 0; background: " + pictures +
-                       rgb(window.background) + "; " +
-                       fontDeclarations(window.font)) +
       rule("#" + std::string(window.name),
-           "position: relative; width: " +
-               px(toPixels(window.clientWidth, cssDpi)) +
-               "; height: " + px(toPixels(window.clientHeight, cssDpi)) + ";") +
+           "position: relative; width: " + px(toPixels(clientWidth, cssDpi)) +
+               "; height: " + px(toPixels(clientHeight, cssDpi)) + ";");
+  if (!images.empty())
+    css += rule("body", "background-image: " + images +
+                            "; background-repeat: no-repeat; "
+                            "background-position: " +
+                            positions + ";");
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind == ControlKind::image) continue;
+    const PixelRect at = toPixels(placeOf(control), cssDpi);
+    std::string declarations = "left: " + px(at.left) + "; top: " + px(at.top) +
+                               "; width: " + px(at.width) +
+                               "; height: " + px(at.height) + ";";
+    if (control.kind == ControlKind::textBox) {
+      // One line of text at the top of the box, as Windows draws an edit.
+      const int line = fontPixelHeight(fontOf(window, control), cssDpi) + 4;
+      declarations += " line-height: " + px(line) + "; padding: 1px 2px " +
+                      px(at.height - 2 - 1 - line) + ";";
+    }
+    css += rule("#" + std::string(control.name), declarations);
+  }
+  return css;
+}
+
+std::string styles(const WindowDescription& window) {
+  const Places described = [&](const ControlDescription& control) {
+    return control.rect;
+  };
+  std::string css =
+      rule("body", "margin: 0; background-color: " + rgb(window.background) +
+                       "; " + fontDeclarations(window.font)) +
       rule("#" + std::string(window.name) + " > *",
            "position: absolute; box-sizing: border-box; margin: 0; "
            "padding: 0; font: inherit; color: rgb(0, 0, 0);") +
@@ -277,22 +311,28 @@ std::string styles(const WindowDescription& window) {
            "clip-path: inset(50%); white-space: pre;");
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
-    const PixelRect at = toPixels(control.rect, cssDpi);
-    std::string declarations = "left: " + px(at.left) + "; top: " + px(at.top) +
-                               "; width: " + px(at.width) +
-                               "; height: " + px(at.height) + ";";
+    std::string declarations;
     if (control.font) declarations += " " + fontDeclarations(*control.font);
     if (control.textColour)
       declarations += " color: " + rgb(*control.textColour) + ";";
     if (control.alignment == Alignment::centre)
       declarations += " text-align: center;";
-    if (control.kind == ControlKind::textBox) {
-      // One line of text at the top of the box, as Windows draws an edit.
-      const int line = fontPixelHeight(fontOf(window, control), cssDpi) + 4;
-      declarations += " line-height: " + px(line) + "; padding: 1px 2px " +
-                      px(at.height - 2 - 1 - line) + ";";
-    }
-    css += rule("#" + std::string(control.name), declarations);
+    if (!declarations.empty())
+      css += rule("#" + std::string(control.name), declarations.substr(1));
+  }
+  css += placing(window, window.clientWidth, window.clientHeight, described);
+  if (const Arrangement* narrow = window.narrow) {
+    // Where the window does not fit across the screen.
+    const Places placed = [&](const ControlDescription& control) {
+      for (const ControlPlace& place : narrow->places)
+        if (place.name == control.name) return place.rect;
+      return control.rect;
+    };
+    css +=
+        "@media (max-width: " + px(toPixels(window.clientWidth, cssDpi) - 1) +
+        ") {\n" +
+        placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
+        "}\n";
   }
   // The message box, over the window; what is behind it stays visible.
   css += rule("#box",

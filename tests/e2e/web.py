@@ -12,7 +12,8 @@ from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
 from harness.desktop import wait_for
-from harness.expected import (CAPTION, CLIENT_SIZE, DAYS, PLACES,
+from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
+                              NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
                               QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
                               describe)
 
@@ -501,6 +502,71 @@ def installable(app, target):
                                       f"{manifest.get('errors')}")
 
 
+PHONE = (360, 740)  # CSS pixels, upright, at a device pixel ratio of 3
+TARGET = 24  # the least touch target, CSS pixels a side
+
+
+def phone(app, target):
+    """On a phone's screen the window takes its narrow arrangement: all of
+    it shown without sideways scrolling, every text whole, every button a
+    target of at least 24 x 24, the result box above where an on-screen
+    keyboard comes; and everything answers taps."""
+    page = app.browser.open(app.site.url, *PHONE, 3, mobile=True)
+    page.send("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                     "maxTouchPoints": 5})
+    app.page = page
+    app.places = NARROW_PLACES
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the phone's page to be ready")
+    shown = page.evaluate("""(() => {
+        const d = document.documentElement;
+        const boxes = Object.fromEntries(
+            [...document.querySelectorAll('#Form1 > *')].map(e => {
+                const r = e.getBoundingClientRect();
+                return [e.id, {box: [r.x, r.y, r.width, r.height],
+                               cut: e.scrollWidth > e.clientWidth + 1 ||
+                                    e.scrollHeight > e.clientHeight + 1}];
+            }));
+        return {width: innerWidth, scroll: d.scrollWidth, boxes: boxes};
+    })()""")
+    check(shown["width"] == PHONE[0] and shown["scroll"] <= PHONE[0],
+          f"on the phone the page is {shown['width']} CSS pixels across and "
+          f"scrolls to {shown['scroll']}")
+    for control, seen in shown["boxes"].items():
+        left, top, width, height = seen["box"]
+        check([left, top, width, height] == list(NARROW_PLACES[control]),
+              f"on the phone {control} is at {seen['box']}, not "
+              f"{NARROW_PLACES[control]}")
+        check(not seen["cut"], f"on the phone {control}'s text is cut")
+        if control in BUTTONS:
+            check(width >= TARGET and height >= TARGET,
+                  f"{control} is a {width} x {height} target")
+    bottom = NARROW_PLACES["txthasil"][1] + NARROW_PLACES["txthasil"][3]
+    check(bottom <= PHONE[1] // 2, "the result box lies where an on-screen "
+                                   "keyboard would cover it")
+    check(NARROW_CLIENT_SIZE[0] <= PHONE[0], "the arrangement is wider than "
+                                             "the phone")
+
+    for control in DAYS:
+        app.tap(control)
+        wait_for(lambda: app.value() == TEXTS[control],
+                 f"the text of {control} after a tap on it")
+        fits = page.evaluate("(() => { const e = document.getElementById("
+                             "'txthasil'); return e.scrollWidth <= "
+                             "e.clientWidth; })()")
+        check(fits, f"the text of {control} does not fit the result box")
+    app.tap("cmdkeluar")
+    _check_box(app, QUESTION, "a tap on cmdkeluar")
+    page.tap(*_box_button(app, 1))
+    app.wait_closed()
+    check(app.value() == TEXTS[DAYS[-1]], "Cancel changed the result box")
+    app.tap("cmdkeluar")
+    app.question()
+    page.tap(*_box_button(app, 0))
+    app.wait_ended("a tap on OK")
+
+
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
@@ -523,4 +589,5 @@ SCENARIOS = [
     ("question", "closing the tab ends it without asking", closing_the_tab),
     ("offline", "a reload with the network gone shows and works", offline),
     ("offline", "installable as an app", installable),
+    ("phone", "a phone: the narrow arrangement, by taps", phone),
 ]

@@ -44,6 +44,7 @@ class WebApp(App):
         self.target = target
         self.scale = scale
         self.size = size
+        self.places = PLACES  # where the controls are, for at()
         self.workdir = workdir
         self.site = None
         self.browser = None
@@ -89,7 +90,7 @@ class WebApp(App):
         self.page.type(text)
 
     def at(self, control, dx=0.5, dy=0.5):
-        left, top, width, height = PLACES[control]
+        left, top, width, height = self.places[control]
         return round(left + width * dx), round(top + height * dy)
 
     def click(self, control):
