@@ -1,4 +1,5 @@
 # The scenarios against the Qt program.
+jadwal_e2e_groups(qt groups)
 foreach(group IN LISTS groups)
   add_test(NAME e2e.qt.${group}
            COMMAND ${Python3_EXECUTABLE} ${runner} --target qt
