@@ -43,8 +43,7 @@ class Transcript:
     """Steps and what Orca is to say after each; check() compares all that
     was said with all that was to be said."""
 
-    def __init__(self, app, orca):
-        self.app = app
+    def __init__(self, orca):
         self.orca = orca
         self.steps = []
 
@@ -87,7 +86,7 @@ def appearing_and_tab_stops(app, target):
     check(spoken == ["Screen reader on."] + APPEARING + button("cmdsenin"),
           f"as the window appeared Orca said {spoken}")
 
-    transcript = Transcript(app, orca)
+    transcript = Transcript(orca)
     transcript.step("Return on cmdsenin", lambda: app.key("Return"),
                     [news("cmdsenin")])
     cycle = TAB_CYCLE[1:] + TAB_CYCLE[:1]
@@ -114,7 +113,7 @@ def each_result_once(app, target):
     orca = target.orca
     orca.wait_spoken(lambda said: _heard(said)[-1:] == button("cmdsenin"),
                      "Orca to speak the focused button")
-    transcript = Transcript(app, orca)
+    transcript = Transcript(orca)
     transcript.step("Return on cmdsenin", lambda: app.key("Return"),
                     [news("cmdsenin")])
     transcript.step("Return again", lambda: app.key("Return"),
@@ -147,7 +146,7 @@ def the_question(app, target):
     orca = target.orca
     orca.wait_spoken(lambda said: _heard(said)[-1:] == button("cmdsenin"),
                      "Orca to speak the focused button")
-    transcript = Transcript(app, orca)
+    transcript = Transcript(orca)
     # By keys to cmdkeluar: a click would move the focus there as the
     # question comes up, and Orca would speak the one or the other first.
     for control in ["cmdminggu", "cmdrabu2", "cmdsenin2", "cmdkeluar"]:
