@@ -61,6 +61,21 @@ struct ControlDescription {
   std::u16string_view accessibleDescription{};
 };
 
+// A control's place in another arrangement of its window.
+struct ControlPlace {
+  std::string_view name;
+  TwipRect rect;
+};
+
+// The window's controls placed otherwise, for screens narrower than its
+// client area: the same controls, listed in the same order (so the reading
+// and tab order and the access keys stay), each at another place.
+struct Arrangement {
+  Twips clientWidth;
+  Twips clientHeight;
+  std::span<const ControlPlace> places;
+};
+
 struct WindowDescription {
   std::string_view name;
   std::u16string_view caption;
@@ -70,6 +85,8 @@ struct WindowDescription {
   Font font;  // the controls' font, unless one names its own
   // Back to front: later controls are drawn over earlier ones.
   std::span<const ControlDescription> controls;
+  // For narrow screens, where a toolkit can tell (a browser); null: none.
+  const Arrangement* narrow = nullptr;
 };
 
 constexpr const Font& fontOf(const WindowDescription& window,

@@ -48,6 +48,15 @@ constexpr int fontPixelHeight(const Font& font, int dpi) {
 // ampersand).
 std::u16string shownText(std::u16string_view caption);
 
+// The shown captions of the window's labels, in order, one a line: what a
+// screen reader is told of the window as it appears.
+std::u16string labelsText(const WindowDescription& window);
+
+// A caption's access letter in upper case ("&Rabu" gives 'R'), or 0: the
+// letter after the first single '&'. For toolkits that do not read the marks
+// themselves.
+char16_t accessLetter(std::u16string_view caption);
+
 // The controls that take the focus, in tab order.
 std::vector<const ControlDescription*> tabCycle(
     const WindowDescription& window);
@@ -61,5 +70,20 @@ const ControlDescription* findControl(const WindowDescription& window,
 const ControlDescription* nextInTabCycle(const WindowDescription& window,
                                          std::string_view current,
                                          bool backwards);
+
+// What Alt with an access letter does, for toolkits that leave it to us: the
+// one command button with that letter is pressed; among several that share
+// it the focus moves on to the next, in tab order, from the focused one if
+// it has the letter, else from `reached` (the last button an access letter
+// moved the focus to), else to the first. Pressing again thus reaches each
+// of them in turn, wherever the focus went meanwhile. control is null when
+// no button has the letter.
+struct AccessKeyAction {
+  const ControlDescription* control;
+  bool press;
+};
+AccessKeyAction accessKeyAction(const WindowDescription& window,
+                                char16_t letter, std::string_view current,
+                                std::string_view reached = {});
 
 }  // namespace jadwal::platform

@@ -7,6 +7,8 @@ Writes, next to this script:
                   48, 64 and 256 pixels
   hicolor/        the same icon as PNG at the hicolor theme's sizes, for
                   Linux desktops
+  web/            the same icon as PNG at 192 and 512 pixels, for the web
+                  app manifest (what a browser installs the site with)
 
 Needs Python 3 and ImageMagick's `convert` (for the JPEG encoder only).
 Run it again after changing a drawing; the outputs are committed.
@@ -170,6 +172,8 @@ PALETTE = {
 ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 # The sizes of the freedesktop.org hicolor theme that desktops ask for.
 HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The sizes browsers ask a web app manifest for.
+WEB_SIZES = (192, 512)
 
 
 def snap(units, size):
@@ -333,7 +337,16 @@ def write_hicolor(folder):
             f.write(png_bytes(icon_rgba(size)))
 
 
+def write_web(folder):
+    """The site's icon at each manifest size, as web/jadwal-N.png."""
+    os.makedirs(folder, exist_ok=True)
+    for size in WEB_SIZES:
+        with open(os.path.join(folder, f"jadwal-{size}.png"), "wb") as f:
+            f.write(png_bytes(icon_rgba(size)))
+
+
 if __name__ == "__main__":
     write_background(os.path.join(HERE, "background.jpg"))
     write_icon(os.path.join(HERE, "jadwal.ico"))
     write_hicolor(os.path.join(HERE, "hicolor"))
+    write_web(os.path.join(HERE, "web"))

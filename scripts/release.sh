@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing and makes the release into dist/: the Windows
-# program, its Windows Installer package, the Debian package and SHA256SUMS.
+# program, its Windows Installer package, the Debian package, the site's
+# archive and SHA256SUMS.
 # The same commit gives the same bytes, wherever and whenever it is made:
 # every time written is the commit's (SOURCE_DATE_EPOCH, unless already set).
 set -eu
@@ -29,12 +30,15 @@ cmake --preset release-windows-x86 >/dev/null
 cmake --build --preset release-windows-x86 -j "$jobs" --target jadwal_msi
 cmake --preset release-linux >/dev/null
 cmake --build --preset release-linux -j "$jobs" --target jadwal_deb
+cmake --preset release-web >/dev/null
+cmake --build --preset release-web -j "$jobs" --target jadwal_web_tar
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/linux/CMakeCache.txt)
 mkdir dist
 cp build/release/windows-x86/jadwal.exe \
    "build/release/windows-x86/jadwal-$version.msi" \
-   build/release/linux/deb/jadwal_"$version"_*.deb dist/
+   build/release/linux/deb/jadwal_"$version"_*.deb \
+   "build/release/web/jadwal-web-$version.tar.gz" dist/
 (cd dist && sha256sum -- * > SHA256SUMS)
 chmod 644 dist/*
 cat dist/SHA256SUMS

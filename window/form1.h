@@ -106,6 +106,33 @@ inline constexpr auto form1Controls =
          .tabIndex = 9},
     });
 
+// On a screen narrower than the window (a phone held upright, 360 pixels
+// wide): the labels at the left edge, the buttons beneath the prompt as
+// they stand beside it, the result box across the whole width. Every
+// button keeps its size, at least 24 x 24 pixels, a finger's target.
+inline constexpr std::array<platform::ControlPlace, 14> form1NarrowPlaces{{
+    {"Image1", {-120, 0, 7500, 5625}},
+    {"LBLJADWAL", {120, 180, 5160, 495}},
+    {"Label1", {120, 840, 1695, 375}},
+    {"cmdsenin", {120, 1320, 1095, 495}},
+    {"cmdsenin2", {1200, 1440, 855, 375}},
+    {"cmdselasa", {120, 1920, 1095, 495}},
+    {"cmdrabu", {120, 2520, 1095, 495}},
+    {"cmdrabu2", {1200, 2640, 855, 375}},
+    {"cmdkamis", {2880, 1320, 1095, 495}},
+    {"cmdjumat", {2880, 1920, 1095, 495}},
+    {"cmdsabtu", {2880, 2520, 1095, 495}},
+    {"cmdminggu", {2880, 3120, 1095, 375}},
+    {resultBox, {120, 3600, 5160, 975}},
+    {"cmdkeluar", {4185, 4800, 1095, 375}},
+}};
+
+inline constexpr platform::Arrangement Form1Narrow{
+    .clientWidth = 5400,
+    .clientHeight = 5295,
+    .places = form1NarrowPlaces,
+};
+
 inline constexpr platform::WindowDescription Form1{
     .name = "Form1",
     .caption = u"Trinsevo Semester 3 kelas 12.3A.31  by Belgorin",
@@ -114,6 +141,7 @@ inline constexpr platform::WindowDescription Form1{
     .clientHeight = 4995,
     .font = {u"MS Sans Serif", 825, 700},
     .controls = form1Controls,
+    .narrow = &Form1Narrow,
 };
 
 }  // namespace jadwal::window

@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -28,6 +27,7 @@
 #include "platform/colours.h"
 #include "platform/error_report.h"
 #include "platform/layout.h"
+#include "platform/qt/accessible.h"
 
 namespace jadwal::platform::qt {
 
@@ -126,6 +126,27 @@ class ResultLineEdit final : public QLineEdit {
   ResultLineEdit& operator=(const ResultLineEdit&) = delete;
 
  protected:
+  void focusInEvent(QFocusEvent* event) override {
+    // A Tab into the box selects its text. Qt tells a screen reader of the
+    // focus only after the selection; Orca reads the selection as news and
+    // the text again with the focus. Selected just after the focus is told,
+    // the text is read once, selected.
+    const Qt::FocusReason reason = event->reason();
+    if (!QAccessible::isActive() ||
+        (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+      QLineEdit::focusInEvent(event);
+      return;
+    }
+    QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselected);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (hasFocus() && !hasSelectedText()) selectAll();
+        },
+        Qt::QueuedConnection);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers.testFlag(Qt::AltModifier) &&
@@ -227,13 +248,6 @@ class RepeatsIgnored final : public QObject {
   quint64 releasedAt_ = 0;
 };
 
-// Screen readers take a plain top-level QWidget for a filler: the form is
-// a window, a frame to them.
-QAccessibleInterface* formAsWindow(const QString&, QObject* object) {
-  auto* form = dynamic_cast<FormWindow*>(object);
-  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
-}
-
 // Sets the role in every colour group: the colour holds in an inactive or
 // disabled window too.
 void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
@@ -244,8 +258,8 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
 
 }  // namespace
 
-LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit)
-    : name_(name), edit_(edit) {}
+LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit, News* news)
+    : name_(name), edit_(edit), news_(news) {}
 
 Status LineEditBox::putText(std::u16string_view text) {
   if (!edit_) return Status::failed;
@@ -253,6 +267,7 @@ Status LineEditBox::putText(std::u16string_view text) {
   edit_->setText(toQString(text));
   // As on Windows: the caret, and so the view, at the start of a long text.
   edit_->setCursorPosition(0);
+  if (news_) news_->tell(edit_->text());
   // The layout of a long text is freed in pieces that the allocator keeps
   // for itself: given back, the program is as small as before it.
   if (wasLong) malloc_trim(0);
@@ -264,9 +279,11 @@ FormWindow::FormWindow(const Project& project) : clicks_(project) {
   const WindowDescription& window = project.startupForm;
   // Installed once however many forms there are; asked before the first
   // interface of this one is made, which is when it is shown.
-  QAccessible::installFactory(formAsWindow);
+  installAccessibleFactory();
   setObjectName(toQString(window.name));
   setWindowTitle(toQString(window.caption));
+  // What a screen reader says of the window as it appears.
+  setAccessibleDescription(toQString(labelsText(window)));
   setWindowIcon(programIcon());
   // paintEvent covers every pixel: the picture, and blue beyond it.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -337,7 +354,8 @@ void FormWindow::addControl(const WindowDescription& window,
                                  toColour(edit->palette().color(
                                      QPalette::Active, QPalette::Base))));
       }
-      textBoxes_.add(std::make_unique<LineEditBox>(control.name, edit));
+      textBoxes_.add(
+          std::make_unique<LineEditBox>(control.name, edit, new News(*this)));
       widget = edit;
       break;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs jadwal's end-to-end scenarios against one build.
 
-  run_e2e.py --list | --list-groups
+  run_e2e.py --list | --list-groups [--target qt|wine]
   run_e2e.py --make-wine-template DIR
   run_e2e.py --target qt --program build/linux/jadwal --group tab
+  run_e2e.py --target web --program build/web/site --group tab
   run_e2e.py --target wine --program build/windows-x86/jadwal.exe \\
       --window-text build/windows-x86/tests/e2e/jadwal_window_text.exe \\
       --wine-template DIR --group letters [--scenario 'unique access letters']
@@ -30,6 +31,7 @@ from e2e.scenarios import GROUPS, SCENARIOS  # noqa: E402
 from harness import wine  # noqa: E402
 from harness.app import App  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
+from harness.web_app import WebApp, WebTarget  # noqa: E402
 
 
 def programs_next_to(program):
@@ -39,13 +41,23 @@ def programs_next_to(program):
             "put_fails": os.path.join(folder, stem + "_put_fails" + extension)}
 
 
+def sites_next_to(site):
+    """The site of jadwal (build/web/site) and, beside it, its fault-
+    injected twin's (site-put_fails)."""
+    site = os.path.abspath(site)
+    return {"jadwal": site, "put_fails": site + "-put_fails"}
+
+
 def make_target(args, scenario):
+    if args.target == "web":
+        return WebTarget(sites_next_to(args.program))
     programs = programs_next_to(args.program)
     if args.target == "wine":
         return WineTarget(programs, args.wine_template, args.window_text,
                           decoder=scenario.decoder, dark=scenario.dark)
     return QtTarget(programs, reads_boxes=scenario.reads_boxes,
-                    decoder=scenario.decoder, dark=scenario.dark)
+                    decoder=scenario.decoder, orca=scenario.orca,
+                    dark=scenario.dark)
 
 
 def file_name(text):
@@ -59,7 +71,8 @@ def run_scenario(args, scenario):
     workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
     app = None
     try:
-        app = App(make_target(args, scenario), workdir, scenario.scale)
+        maker = WebApp if args.target == "web" else App
+        app = maker(make_target(args, scenario), workdir, scenario.scale)
         app.start(scenario.program)
         scenario.steps(app, app.target)
         return None
@@ -67,11 +80,10 @@ def run_scenario(args, scenario):
         stem = os.path.join(args.artifacts, file_name(
             f"{args.target} {scenario.group} {scenario.name}"))
         if app is not None:
-            app.desktop.save_screenshot(stem + ".png")
-            with open(stem + ".windows", "w") as out:
-                out.write(app.desktop.window_list())
-            if os.path.exists(app.log_path):
-                shutil.copy(app.log_path, stem + ".log")
+            app.save_artifacts(stem)
+            orca = getattr(app.target, "orca", None)
+            if orca is not None:
+                orca.keep(stem)
         if isinstance(error, AssertionError):
             return str(error)
         return traceback.format_exc()
@@ -87,8 +99,9 @@ def main():
     parser.add_argument("--list", action="store_true",
                         help="the table: group, scenario, where it differs")
     parser.add_argument("--make-wine-template", metavar="DIR")
-    parser.add_argument("--target", choices=["wine", "qt"])
-    parser.add_argument("--program")
+    parser.add_argument("--target", choices=["wine", "qt", "web"])
+    parser.add_argument("--program", help="the program; for web, its site "
+                                          "folder")
     parser.add_argument("--window-text", help="jadwal_window_text.exe (Wine)")
     parser.add_argument("--wine-template", help="the prefix to copy (Wine)")
     parser.add_argument("--group", choices=GROUPS)
@@ -98,7 +111,9 @@ def main():
     args = parser.parse_args()
 
     if args.list_groups:
-        print(";".join(GROUPS))
+        # With --target, only the groups that have scenarios for it.
+        print(";".join(g for g in GROUPS if not args.target or any(
+            s.group == g and args.target in s.targets for s in SCENARIOS)))
         return 0
     if args.list:
         for s in SCENARIOS:

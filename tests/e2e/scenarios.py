@@ -9,7 +9,7 @@ import random
 import time
 from collections import Counter, namedtuple
 
-from e2e import reader
+from e2e import reader, spoken, web
 from harness import frames, looks
 from harness.app import Fault, QuestionUp, check
 from harness.desktop import Timeout, read_picture, wait_for
@@ -825,17 +825,23 @@ def text_at_scale(app, target):
 Scenario = namedtuple(
     "Scenario",
     "group name steps differs program scale reads_boxes targets decoder "
-    "dark")
+    "orca dark")
+
+
+DESKTOP = ("wine", "qt")
+EVERY = ("wine", "qt", "web")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False, targets=("wine", "qt"), decoder=True,
+             reads_boxes=False, targets=DESKTOP, decoder=True, orca=False,
              dark=False):
-    """targets: the builds it runs against; decoder: False runs the program
-    on a system without a JPEG decoder (Wine without windowscodecs, Qt
-    without its image format plugins); dark: in a dark colour scheme."""
+    """targets: the builds it runs against (web: the site in Chromium);
+    decoder: False runs the program on a system without a JPEG decoder
+    (Wine without windowscodecs, Qt without its image format plugins);
+    orca: the program runs with the real screen reader (target.orca); dark:
+    in a dark colour scheme."""
     return Scenario(group, name, steps, differs, program, scale, reads_boxes,
-                    targets, decoder, dark)
+                    targets, decoder, orca, dark)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -843,22 +849,25 @@ def scenario(group, name, steps, differs="", program="jadwal", scale=1,
 SCENARIOS = [
     scenario("start", "caption, size and the focus on cmdsenin", start_state),
     scenario("start", "typed text replaced by a day button",
-             typed_text_replaced),
-    scenario("buttons", "each button by a mouse click", buttons_by_mouse),
+             typed_text_replaced, targets=EVERY),
+    scenario("buttons", "each button by a mouse click", buttons_by_mouse, targets=EVERY),
     scenario("letters", "unique access letters", unique_access_letters,
-             differs="a plain letter presses a button on Win32 only"),
+             differs="a plain letter presses a button on Win32 only",
+             targets=EVERY),
     scenario("letters", "shared access letters", shared_access_letters,
              differs="Win32 presses the focused button if it has the letter, "
-                     "else one of the others; Qt's Alt+letter only moves the "
-                     "focus among them, in turn"),
+                     "else one of the others; Qt's and the page's Alt+letter "
+                     "only moves the focus among them, in turn",
+             targets=EVERY),
     scenario("enter", "Enter presses the focused button",
              enter_presses_focused,
              differs="after an access letter the focus is on its button on "
-                     "Win32, still where it was on Qt"),
+                     "Win32, still where it was on Qt and in the page",
+             targets=EVERY),
     scenario("enter", "Enter and Esc elsewhere press nothing",
-             enter_and_esc_elsewhere),
-    scenario("tab", "the Tab cycle", tab_cycle),
-    scenario("focus", "the Shift+Tab cycle", shift_tab_cycle),
+             enter_and_esc_elsewhere, targets=EVERY),
+    scenario("tab", "the Tab cycle", tab_cycle, targets=EVERY),
+    scenario("focus", "the Shift+Tab cycle", shift_tab_cycle, targets=EVERY),
     scenario("focus", "the focus kept when away and back",
              focus_kept_away_and_back),
     scenario("paste", "a 100,000-character paste kept whole", long_paste),
@@ -905,6 +914,14 @@ SCENARIOS = [
              reader.tells_each_result,
              differs="an MSAA value-change event on Win32, an AT-SPI text "
                      "insertion on Qt", reads_boxes=True),
+    # Orca runs on Linux only; one at a time (the ctest group "orca" holds
+    # a resource lock).
+    scenario("orca", "Orca: the window appearing, and each Tab stop",
+             spoken.appearing_and_tab_stops, targets=("qt",), orca=True),
+    scenario("orca", "Orca: each result once and whole",
+             spoken.each_result_once, targets=("qt",), orca=True),
+    scenario("orca", "Orca: the exit question", spoken.the_question,
+             targets=("qt",), orca=True),
 ] + [
     # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
     # the rest at 1 x and cut off): that scale is Windows' alone.
@@ -912,6 +929,16 @@ SCENARIOS = [
              differs="LogPixels in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=scale, targets=("wine",) if scale < 1 else ("wine", "qt"))
     for scale in (1, 0.75, 1.25, 1.5, 2)
+] + [
+    scenario(group, name, steps, targets=("web",))
+    for group, name, steps in web.SCENARIOS
+] + [
+    scenario("error", "a failing put is reported in the page, and it ends",
+             web.failing_put, program="put_fails", targets=("web",)),
+] + [
+    scenario("looks", f"the page at {scale} x", web.looks_at_scale,
+             scale=scale, targets=("web",))
+    for scale in (1, 1.5, 2, 3)
 ]
 
 GROUPS = list(dict.fromkeys(s.group for s in SCENARIOS))

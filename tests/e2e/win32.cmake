@@ -22,6 +22,7 @@ add_test(NAME e2e.wine.prefix
 set_tests_properties(e2e.wine.prefix PROPERTIES
                      FIXTURES_SETUP jadwal_e2e_wine LABELS "e2e;wine"
                      TIMEOUT 300)
+jadwal_e2e_groups(wine groups)
 foreach(group IN LISTS groups)
   add_test(NAME e2e.wine.${group}
            COMMAND ${Python3_EXECUTABLE} ${runner} --target wine

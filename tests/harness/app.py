@@ -13,6 +13,7 @@ that fails raises Fault, which names what was seen.
 """
 
 import os
+import shutil
 import subprocess
 
 from harness import looks
@@ -70,6 +71,15 @@ class App:
                 raise Fault(f"the program ended at its start with exit code "
                             f"{self.process.returncode}: {log.read()[-2000:]}")
         return self.desktop.window_named(CAPTION, timeout=0)
+
+    def save_artifacts(self, stem):
+        """What a failed scenario leaves: a screenshot of the display, its
+        windows and the program's output, as stem.png, .windows and .log."""
+        self.desktop.save_screenshot(stem + ".png")
+        with open(stem + ".windows", "w") as out:
+            out.write(self.desktop.window_list())
+        if os.path.exists(self.log_path):
+            shutil.copy(self.log_path, stem + ".log")
 
     def close(self):
         if self.process is not None and self.process.poll() is None:

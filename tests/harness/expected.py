@@ -43,6 +43,24 @@ PLACES = {
     "Image1": (-8, 0, 500, 375),
 }
 CLIENT_SIZE = (437, 333)
+# The arrangement for narrow screens (Form1Narrow), where a browser shows it.
+NARROW_PLACES = {
+    "LBLJADWAL": (8, 12, 344, 33),
+    "Label1": (8, 56, 113, 25),
+    "cmdsenin": (8, 88, 73, 33),
+    "cmdsenin2": (80, 96, 57, 25),
+    "cmdselasa": (8, 128, 73, 33),
+    "cmdrabu": (8, 168, 73, 33),
+    "cmdrabu2": (80, 176, 57, 25),
+    "cmdkamis": (192, 88, 73, 33),
+    "cmdjumat": (192, 128, 73, 33),
+    "cmdsabtu": (192, 168, 73, 33),
+    "cmdminggu": (192, 208, 73, 25),
+    "txthasil": (8, 240, 344, 65),
+    "cmdkeluar": (279, 320, 73, 25),
+    "Image1": (-8, 0, 500, 375),
+}
+NARROW_CLIENT_SIZE = (360, 353)
 # The controls' font sizes in points: the window's, unless named here.
 WINDOW_POINTS = 8.25
 POINTS = {"LBLJADWAL": 9.75}

@@ -19,6 +19,7 @@ import subprocess
 
 from harness import wine
 from harness.desktop import spawn
+from harness.orca import Orca
 from harness.screen_reader import MsaaReader, ScreenReader
 
 
@@ -109,16 +110,21 @@ class QtTarget:
     plain_letters = False
     letter_moves_focus = False
 
-    def __init__(self, programs, reads_boxes=False, decoder=True, dark=False):
+    def __init__(self, programs, reads_boxes=False, decoder=True, orca=False,
+                 dark=False):
         """programs: name -> file; reads_boxes: the program runs with its
         accessibility bus on, for box_texts; decoder: False hides Qt's image
-        format plugins from it; dark: GTK's dark theme through Qt's GTK
-        platform theme, as a GNOME user's dark style reaches a Qt program."""
+        format plugins from it; orca: the program runs with Orca (self.orca),
+        which turns Qt's accessibility on itself; dark: GTK's dark theme
+        through Qt's GTK platform theme, as a GNOME user's dark style reaches
+        a Qt program."""
         self.programs = dict(programs)
         self.reads_boxes = reads_boxes
         self.decoder = decoder
+        self.with_orca = orca
         self.dark = dark
         self.reader = None
+        self.orca = None
         self.env = None
 
     def prepare(self, desktop, workdir, scale=1):
@@ -131,7 +137,10 @@ class QtTarget:
             env["QT_SCALE_FACTOR"] = str(scale)
         if self.dark:
             env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME="Adwaita:dark")
-        if self.reads_boxes:
+        if self.with_orca:
+            self.orca = Orca(env)
+            env = self.orca.program_env
+        elif self.reads_boxes:
             self.reader = ScreenReader(env)
             env = self.reader.program_env
         else:
@@ -172,3 +181,5 @@ class QtTarget:
     def close(self):
         if self.reader:
             self.reader.close()
+        if self.orca:
+            self.orca.close()

@@ -48,7 +48,7 @@ diff "$one/dist/SHA256SUMS" "$two/dist/SHA256SUMS" ||
 listed=$(cut -d' ' -f3 "$one/dist/SHA256SUMS" | sort | tr '\n' ' ')
 present=$(cd "$one/dist" && ls | grep -vx SHA256SUMS | sort | tr '\n' ' ')
 [ "$listed" = "$present" ] || fail "SHA256SUMS lists $listed, dist/ holds $present"
-for name in jadwal.exe jadwal-*.msi jadwal_*_amd64.deb; do
+for name in jadwal.exe jadwal-*.msi jadwal_*_amd64.deb jadwal-web-*.tar.gz; do
   [ -f "$one/dist/"$name ] || fail "dist/ has no $name"
 done
 
@@ -65,6 +65,8 @@ print(struct.unpack_from("<I", data, pe + 8)[0])' "$one/dist/jadwal.exe")
 mkdir "$work/opened"
 dpkg-deb -x "$one"/dist/jadwal_*.deb "$work/opened/deb"
 msiextract -C "$work/opened/msi" "$one"/dist/jadwal-*.msi > /dev/null
+mkdir "$work/opened/web"
+tar -xzf "$one"/dist/jadwal-web-*.tar.gz -C "$work/opened/web"
 for place in "$work/first" "$other"; do
   if grep -r -a -l -F "$place" "$one/dist" "$work/opened"; then
     fail "the files above name the build folder $place"

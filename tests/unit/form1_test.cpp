@@ -150,5 +150,51 @@ TEST(Form1, FontsAndColours) {
   EXPECT_EQ(control("txthasil").caption, u"");
 }
 
+TEST(Form1Narrow, PlacesTheSameControlsInTheSameOrderOnAPhonesWidth) {
+  ASSERT_EQ(Form1.narrow, &Form1Narrow);
+  const auto& places = Form1Narrow.places;
+  ASSERT_EQ(places.size(), Form1.controls.size());
+  // 360 pixels: a phone held upright.
+  EXPECT_LE(Form1Narrow.clientWidth, 360 * 15);
+  EXPECT_EQ(Form1Narrow.clientWidth % 15, 0);
+  EXPECT_EQ(Form1Narrow.clientHeight % 15, 0);
+  std::set<std::pair<std::string_view, std::string_view>> overlapping;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const auto& c = Form1.controls[i];
+    const TwipRect& r = places[i].rect;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(places[i].name, c.name);
+    for (const platform::Twips v : {r.left, r.top, r.width, r.height})
+      EXPECT_EQ(v % 15, 0);
+    if (c.kind == ControlKind::image) {
+      // The picture as it was, still covering the client area.
+      EXPECT_EQ(r.width, c.rect.width);
+      EXPECT_EQ(r.height, c.rect.height);
+      EXPECT_GE(r.left + r.width, Form1Narrow.clientWidth);
+      EXPECT_GE(r.top + r.height, Form1Narrow.clientHeight);
+      continue;
+    }
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.left + r.width, Form1Narrow.clientWidth);
+    EXPECT_LE(r.top + r.height, Form1Narrow.clientHeight);
+    if (c.kind == ControlKind::commandButton) {
+      // The size it has on the desktop, at least a 24-pixel target.
+      EXPECT_EQ(r.width, c.rect.width);
+      EXPECT_EQ(r.height, c.rect.height);
+      EXPECT_GE(r.width, 24 * 15);
+      EXPECT_GE(r.height, 24 * 15);
+    }
+    for (std::size_t j = i + 1; j < places.size(); ++j)
+      if (Form1.controls[j].kind != ControlKind::image &&
+          overlaps(r, places[j].rect))
+        overlapping.insert({c.name, places[j].name});
+  }
+  // As in the described arrangement: only each "Jam ke 2" over its day.
+  const std::set<std::pair<std::string_view, std::string_view>> expected = {
+      {"cmdsenin", "cmdsenin2"}, {"cmdrabu", "cmdrabu2"}};
+  EXPECT_EQ(overlapping, expected);
+}
+
 }  // namespace
 }  // namespace jadwal::window

@@ -57,6 +57,7 @@ TEST(AccessLetters, ComeFromTheFirstSingleAmpersand) {
         Case{u"R&&D", 0, u"R&D"}, Case{u"&&&x", u'X', u"&x"},
         Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
     EXPECT_EQ(jadwal::testing::accessLetter(c.caption), c.letter);
+    EXPECT_EQ(accessLetter(c.caption), c.letter);
     EXPECT_TRUE(shownText(c.caption) == c.shown);
   }
 }
@@ -74,6 +75,66 @@ TEST(TabCycle, WrapsBothWaysAndStartsFromTheFirst) {
   std::string_view at = "cmdsenin";
   for (int i = 0; i < 11; ++i) at = nextInTabCycle(form, at, false)->name;
   EXPECT_EQ(at, "cmdsenin");
+}
+
+TEST(LabelsText, IsTheLabelsAsShownInOrderOneALine) {
+  EXPECT_TRUE(labelsText(window::Form1) ==
+              u"JADWAL PERKULIAHAN KELAS 12.3A.31 SEMESTER 3\n"
+              u"Silahkan Pilih Hari");
+  // Access marks go; buttons and boxes are not labels.
+  const ControlDescription controls[] = {
+      {.kind = ControlKind::commandButton, .caption = u"&OK"},
+      {.kind = ControlKind::label, .caption = u"R&&D"},
+      {.kind = ControlKind::textBox, .caption = u"typed"},
+      {.kind = ControlKind::label, .caption = u"&Name"}};
+  WindowDescription window = window::Form1;
+  window.controls = controls;
+  EXPECT_TRUE(labelsText(window) == u"R&D\nName");
+  window.controls = {};
+  EXPECT_TRUE(labelsText(window).empty());
+}
+
+TEST(AccessKeys, OneButtonIsPressedSharedLettersMoveTheFocusInTurn) {
+  const auto& form = window::Form1;
+  struct Case {
+    char16_t letter;
+    std::string_view from;
+    std::string_view reached;  // the last button a letter moved the focus to
+    std::string_view control;  // empty: nobody's letter
+    bool press;
+  };
+  for (const Case c : {
+           Case{u'R', "cmdsenin", "", "cmdrabu", true},
+           Case{u'R', "txthasil", "cmdselasa", "cmdrabu", true},
+           Case{u'M', "Form1", "", "cmdminggu", true},
+           Case{u'X', "cmdsenin", "", "", false},
+           // S: cmdsenin, cmdselasa, cmdsabtu in tab order; from the focus
+           // when it is on one of them.
+           Case{u'S', "cmdsenin", "", "cmdselasa", false},
+           Case{u'S', "cmdselasa", "cmdsenin", "cmdsabtu", false},
+           Case{u'S', "cmdsabtu", "", "cmdsenin", false},
+           // Else from the last one reached, else the first.
+           Case{u'S', "txthasil", "cmdselasa", "cmdsabtu", false},
+           Case{u'S', "txthasil", "cmdsabtu", "cmdsenin", false},
+           Case{u'S', "cmdrabu", "cmdkamis", "cmdsenin", false},
+           Case{u'S', "Form1", "", "cmdsenin", false},
+           // K: cmdkamis, then cmdkeluar after the result box.
+           Case{u'K', "txthasil", "", "cmdkamis", false},
+           Case{u'K', "cmdkamis", "", "cmdkeluar", false},
+           Case{u'K', "cmdkeluar", "", "cmdkamis", false},
+       }) {
+    SCOPED_TRACE(::testing::Message() << static_cast<char>(c.letter) << " from "
+                                      << c.from << " after " << c.reached);
+    const AccessKeyAction action =
+        accessKeyAction(form, c.letter, c.from, c.reached);
+    if (c.control.empty()) {
+      EXPECT_EQ(action.control, nullptr);
+      continue;
+    }
+    ASSERT_NE(action.control, nullptr);
+    EXPECT_EQ(action.control->name, c.control);
+    EXPECT_EQ(action.press, c.press);
+  }
 }
 
 }  // namespace

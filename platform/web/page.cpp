@@ -1,0 +1,400 @@
+// Writes a window's page from its description, when the site is built: the
+// markup (index.html) and the styles (jadwal.css). The browser shows the
+// finished window from these alone; the runtime's script then attaches to
+// what is there (runtime.cpp, dom.js). Run by the build under Node:
+//   jadwal_page <site folder> <script file name>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/layout.h"
+#include "window/project.h"
+
+namespace jadwal::platform::web {
+
+namespace {
+
+// CSS pixels are the desktop's pixels at 96 dpi; the browser scales them
+// for the screen.
+constexpr int cssDpi = referenceDpi;
+
+std::string utf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string html(std::u16string_view text) { return escaped(utf8(text)); }
+
+// A caption as shown, its access letter underlined as the desktop shows it.
+std::string captionMarkup(std::u16string_view caption) {
+  std::string out;
+  bool marked = false;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) {
+      ++i;
+      if (caption[i] != u'&' && !marked) {
+        marked = true;
+        out += "<u>" + html(caption.substr(i, 1)) + "</u>";
+        continue;
+      }
+    }
+    out += html(caption.substr(i, 1));
+  }
+  return out;
+}
+
+std::string px(int pixels) { return std::to_string(pixels) + "px"; }
+
+std::string rgb(Colour colour) {
+  return "rgb(" + std::to_string(redOf(colour)) + ", " +
+         std::to_string(greenOf(colour)) + ", " +
+         std::to_string(blueOf(colour)) + ")";
+}
+
+// "MS Sans Serif" is not in browsers on Linux; Liberation Sans is the
+// nearest face Debian has, DejaVu Sans the desktop's own.
+std::string fontFamily(const Font& font) {
+  return "\"" + utf8(font.face) +
+         "\", \"Liberation Sans\", \"DejaVu Sans\", sans-serif";
+}
+
+std::string_view pictureFile(Picture picture) {
+  switch (picture) {
+    case Picture::background:
+      return "background.jpg";
+    case Picture::none:
+      break;
+  }
+  return {};
+}
+
+// The window's heading: the label in the largest type. The others are
+// plain paragraphs.
+const ControlDescription* heading(const WindowDescription& window) {
+  const ControlDescription* found = nullptr;
+  for (const ControlDescription& control : window.controls)
+    if (control.kind == ControlKind::label &&
+        (!found || fontOf(window, control).centipoints >
+                       fontOf(window, *found).centipoints))
+      found = &control;
+  return found;
+}
+
+std::string accessibility(const ControlDescription& control) {
+  std::string out;
+  if (const char16_t letter = accessLetter(control.caption))
+    out += " aria-keyshortcuts=\"Alt+" + html({&letter, 1}) + "\"";
+  if (!control.accessibleName.empty())
+    out += " aria-label=\"" + html(control.accessibleName) + "\"";
+  if (!control.accessibleDescription.empty())
+    out += " aria-description=\"" + html(control.accessibleDescription) + "\"";
+  return out;
+}
+
+std::string markup(const WindowDescription& window, std::string_view script) {
+  const auto cycle = tabCycle(window);
+  const ControlDescription* first = cycle.empty() ? nullptr : cycle.front();
+  const ControlDescription* title = heading(window);
+  std::string controls;
+  std::string news;
+  for (const ControlDescription& control : window.controls) {
+    const std::string id = escaped(control.name);
+    // The first of the tab cycle has the focus from the start.
+    const std::string focus = &control == first ? " autofocus" : "";
+    switch (control.kind) {
+      case ControlKind::image:
+        break;  // the page's background (styles)
+      case ControlKind::label: {
+        const char* tag = &control == title ? "h1" : "p";
+        controls += std::string("<") + tag + " id=\"" + id + "\"" +
+                    accessibility(control) + ">" +
+                    html(shownText(control.caption)) + "</" + tag + ">\n";
+        break;
+      }
+      case ControlKind::commandButton:
+        controls += "<button id=\"" + id + "\" type=\"button\"" + focus +
+                    accessibility(control) + ">" +
+                    captionMarkup(control.caption) + "</button>\n";
+        break;
+      case ControlKind::textBox:
+        // No length limit; the browser's own helpers stay out of it.
+        controls += "<input id=\"" + id + "\" type=\"text\" value=\"" +
+                    html(control.caption) + "\"" + focus +
+                    accessibility(control) +
+                    " autocomplete=\"off\" spellcheck=\"false\">\n";
+        // Each new text told once to a screen reader.
+        news += "<div id=\"" + id +
+                "-news\" class=\"news\" role=\"status\">"
+                "</div>\n";
+        break;
+    }
+  }
+  return "<!DOCTYPE html>\n"
+         "<html lang=\"id\">\n"
+         "<head>\n"
+         "<meta charset=\"utf-8\">\n"
+         // Only the site's own files; the wasm is compiled from its bytes.
+         "<meta http-equiv=\"Content-Security-Policy\" content=\""
+         "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; "
+         "connect-src 'self'; img-src 'self'; style-src 'self'; "
+         "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+         "form-action 'none'\">\n"
+         "<meta name=\"referrer\" content=\"no-referrer\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, "
+         "initial-scale=1\">\n"
+         "<title>" +
+         html(window.caption) +
+         "</title>\n"
+         "<link rel=\"icon\" href=\"jadwal-16.png\" sizes=\"16x16\">\n"
+         "<link rel=\"icon\" href=\"jadwal-32.png\" sizes=\"32x32\">\n"
+         "<link rel=\"icon\" href=\"jadwal-64.png\" sizes=\"64x64\">\n"
+         "<link rel=\"manifest\" href=\"jadwal.webmanifest\">\n"
+         "<link rel=\"stylesheet\" href=\"jadwal.css\">\n"
+         "<script src=\"" +
+         escaped(script) +
+         "\" defer></script>\n"
+         "</head>\n"
+         "<body>\n"
+         "<div id=\"" +
+         escaped(window.name) + "\">\n" + controls + "</div>\n" + news +
+         // The message box, filled in each time it is asked.
+         "<dialog id=\"box\" role=\"alertdialog\" "
+         "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
+         "<h2 id=\"box-title\"></h2>\n"
+         "<div class=\"box-body\"><span id=\"box-icon\"></span>"
+         "<p id=\"box-text\"></p></div>\n"
+         "<div class=\"box-buttons\"><button id=\"box-ok\" type=\"button\">"
+         "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
+         "</div>\n"
+         "</dialog>\n"
+         "</body>\n"
+         "</html>\n";
+}
+
+std::string rule(std::string_view selector, std::string_view declarations) {
+  return std::string(selector) + " { " + std::string(declarations) + " }\n";
+}
+
+std::string fontDeclarations(const Font& font) {
+  return "font-family: " + fontFamily(font) +
+         "; font-size: " + px(fontPixelHeight(font, cssDpi)) +
+         "; font-weight: " + std::to_string(font.weight) + ";";
+}
+
+using Places = std::function<TwipRect(const ControlDescription&)>;
+
+// Where the window's controls are, in one arrangement: the client area's
+// size, each control's box, and the pictures.
+std::string placing(const WindowDescription& window, Twips clientWidth,
+                    Twips clientHeight, const Places& placeOf) {
+  // Pictures are painted by the window beneath every control, at their
+  // natural size, as the desktop backends do: the page's background, which
+  // also fills the window beyond them.
+  std::string images;
+  std::string positions;
+  for (auto control = window.controls.rbegin();
+       control != window.controls.rend(); ++control) {
+    if (control->kind != ControlKind::image) continue;
+    const PixelRect at = toPixels(placeOf(*control), cssDpi);
+    const char* comma = images.empty() ? "" : ", ";
+    images +=
+        comma + ("url(\"" + std::string(pictureFile(control->picture)) + "\")");
+    positions += comma + px(at.left) + " " + px(at.top);
+  }
+  std::string css =
+      rule("#" + std::string(window.name),
+           "position: relative; width: " + px(toPixels(clientWidth, cssDpi)) +
+               "; height: " + px(toPixels(clientHeight, cssDpi)) + ";");
+  if (!images.empty())
+    css += rule("body", "background-image: " + images +
+                            "; background-repeat: no-repeat; "
+                            "background-position: " +
+                            positions + ";");
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind == ControlKind::image) continue;
+    const PixelRect at = toPixels(placeOf(control), cssDpi);
+    std::string declarations = "left: " + px(at.left) + "; top: " + px(at.top) +
+                               "; width: " + px(at.width) +
+                               "; height: " + px(at.height) + ";";
+    if (control.kind == ControlKind::textBox) {
+      // One line of text at the top of the box, as Windows draws an edit.
+      const int line = fontPixelHeight(fontOf(window, control), cssDpi) + 4;
+      declarations += " line-height: " + px(line) + "; padding: 1px 2px " +
+                      px(at.height - 2 - 1 - line) + ";";
+    }
+    css += rule("#" + std::string(control.name), declarations);
+  }
+  return css;
+}
+
+std::string styles(const WindowDescription& window) {
+  const Places described = [&](const ControlDescription& control) {
+    return control.rect;
+  };
+  std::string css =
+      rule("body", "margin: 0; background-color: " + rgb(window.background) +
+                       "; " + fontDeclarations(window.font)) +
+      rule("#" + std::string(window.name) + " > *",
+           "position: absolute; box-sizing: border-box; margin: 0; "
+           "padding: 0; font: inherit; color: rgb(0, 0, 0);") +
+      // Labels: transparent, wrapped, drawn from the top.
+      rule("h1, p", "overflow: hidden;") +
+      // Buttons and the edit as the desktop draws them.
+      rule("button",
+           "background: rgb(240, 240, 240); border: 1px solid "
+           "rgb(173, 173, 173); border-radius: 0; text-align: center;") +
+      rule("button:hover",
+           "background: rgb(229, 241, 251); border-color: "
+           "rgb(0, 120, 215);") +
+      rule("button:active",
+           "background: rgb(204, 228, 247); border-color: "
+           "rgb(0, 84, 153);") +
+      rule("button:focus-visible, button:focus",
+           "outline: 1px dotted rgb(0, 0, 0); outline-offset: -4px;") +
+      rule("input",
+           "background: rgb(255, 255, 255); border: 1px solid "
+           "rgb(122, 122, 122); outline: none;") +
+      rule("input:focus", "border-color: rgb(0, 120, 215);") +
+      rule("u", "text-decoration-thickness: 1px;") +
+      // The live region: read, not seen.
+      rule(".news",
+           "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
+           "overflow: hidden; "
+           "clip-path: inset(50%); white-space: pre;");
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind == ControlKind::image) continue;
+    std::string declarations;
+    if (control.font) declarations += " " + fontDeclarations(*control.font);
+    if (control.textColour)
+      declarations += " color: " + rgb(*control.textColour) + ";";
+    if (control.alignment == Alignment::centre)
+      declarations += " text-align: center;";
+    if (!declarations.empty())
+      css += rule("#" + std::string(control.name), declarations.substr(1));
+  }
+  css += placing(window, window.clientWidth, window.clientHeight, described);
+  if (const Arrangement* narrow = window.narrow) {
+    // Where the window does not fit across the screen.
+    const Places placed = [&](const ControlDescription& control) {
+      for (const ControlPlace& place : narrow->places)
+        if (place.name == control.name) return place.rect;
+      return control.rect;
+    };
+    css +=
+        "@media (max-width: " + px(toPixels(window.clientWidth, cssDpi) - 1) +
+        ") {\n" +
+        placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
+        "}\n";
+  }
+  // The message box, over the window; what is behind it stays visible.
+  css += rule("#box",
+              "padding: 0; border: 1px solid rgb(107, 107, 107); "
+              "background: rgb(240, 240, 240); color: rgb(0, 0, 0); "
+              "font: 400 12px \"Liberation Sans\", \"DejaVu Sans\", "
+              "sans-serif; min-width: 240px; box-shadow: 0 4px 12px "
+              "rgba(0, 0, 0, 0.35);") +
+         rule("#box::backdrop", "background: transparent;") +
+         rule("#box-title",
+              "margin: 0; padding: 5px 8px; font: inherit; "
+              "background: rgb(255, 255, 255); border-bottom: 1px solid "
+              "rgb(218, 218, 218);") +
+         rule(".box-body",
+              "display: flex; align-items: center; gap: 12px; "
+              "padding: 18px 18px 14px; background: rgb(255, 255, 255);") +
+         rule("#box-icon", "flex: none; width: 32px; height: 32px;") +
+         rule("#box[data-icon=question] #box-icon",
+              "background: url(\"question.svg\") center / contain "
+              "no-repeat;") +
+         rule("#box[data-icon=error] #box-icon",
+              "background: url(\"error.svg\") center / contain no-repeat;") +
+         rule("#box-text", "margin: 0; white-space: pre;") +
+         rule(".box-buttons",
+              "display: flex; justify-content: flex-end; gap: 8px; "
+              "padding: 10px 12px;") +
+         rule(".box-buttons button",
+              "width: 75px; height: 23px; font: inherit; color: "
+              "rgb(0, 0, 0);") +
+         rule("[hidden]", "display: none;");
+  return css;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool write(const std::string& path, const std::string& text) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  // Closed here, to see that the last bytes were written.
+  return std::fclose(file.release()) == 0 && written;
+}
+
+}  // namespace
+
+}  // namespace jadwal::platform::web
+
+int main(int argc, char** argv) {
+  using namespace jadwal::platform::web;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: jadwal_page SITE-FOLDER SCRIPT\n");
+    return 2;
+  }
+  const auto& window = jadwal::window::project.startupForm;
+  const std::string folder = argv[1];
+  if (!write(folder + "/index.html", markup(window, argv[2])) ||
+      !write(folder + "/jadwal.css", styles(window))) {
+    std::fprintf(stderr, "jadwal_page: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+# Writes the site's service worker (sw.js.in) with the site's files and a
+# cache name made from their contents.
+#   cmake -DSITE=... -DTEMPLATE=... -DFILES=a;b;... -P service_worker.cmake
+set(contents "")
+set(names "'./'")
+foreach(name IN LISTS FILES)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND contents "${name} ${hash}\n")
+  string(APPEND names ", '${name}'")
+endforeach()
+string(SHA256 JADWAL_SITE_HASH "${contents}")
+string(SUBSTRING ${JADWAL_SITE_HASH} 0 16 JADWAL_SITE_HASH)
+set(JADWAL_SITE_FILES ${names})
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,11 @@
+# The scenarios against the site, in Debian's Chromium, headless: the site
+# served on 127.0.0.1 and driven over the DevTools protocol with real input.
+jadwal_e2e_groups(web groups)
+foreach(group IN LISTS groups)
+  add_test(NAME e2e.web.${group}
+           COMMAND ${Python3_EXECUTABLE} ${runner} --target web
+                   --program ${PROJECT_BINARY_DIR}/site --group ${group}
+                   --artifacts ${artifacts})
+  set_tests_properties(e2e.web.${group} PROPERTIES LABELS "e2e;web"
+                       TIMEOUT 300)
+endforeach()

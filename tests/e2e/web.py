@@ -1,0 +1,593 @@
+"""The scenarios of the browser build alone: where a page differs from a
+desktop window (its title, its in-page box, its end, touch), what Chromium
+itself reports of it (the accessibility tree, the console, the requests)
+and its looks at device pixel ratios 1 and 2. Run on WebApp
+(harness.web_app); the scenarios shared with the desktop builds are in
+scenarios.py.
+"""
+
+import math
+
+from e2e.reader import READ_IN_ORDER
+from harness import looks
+from harness.app import check
+from harness.desktop import wait_for
+from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
+                              NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
+                              QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
+                              describe)
+
+QUESTION = {"title": QUESTION_TITLE, "text": QUESTION_PROMPT,
+            "icon": "question.svg", "buttons": ["OK", "Cancel"]}
+REPORT = {"title": "jadwal",
+          "text": "Run-time error in txthasil: setting its text failed",
+          "icon": "error.svg", "buttons": ["OK"]}
+
+
+def _check_box(app, expected, after):
+    state = app.question()
+    for field in ("title", "text", "buttons"):
+        check(state[field] == expected[field],
+              f"after {after} the box's {field} is {state[field]!r}, not "
+              f"{expected[field]!r}")
+    check(expected["icon"] in state["icon"],
+          f"after {after} the box shows {state['icon']}, not "
+          f"{expected['icon']}")
+    # OK is the default: it has the focus.
+    check(state["focused"] == "OK", f"after {after} the box's focus is on "
+                                    f"{state['focused']}, not OK")
+
+
+# Start ----------------------------------------------------------------------
+
+def page_start(app, target):
+    title = app.page.evaluate("document.querySelector('title').textContent")
+    check(title == CAPTION, f"the page's title is {title!r}")
+    language = app.page.evaluate("document.documentElement.lang")
+    check(language == "id", f"the page's language is {language!r}")
+    size = app.client_size()
+    check(size == CLIENT_SIZE, f"the client area is {size[0]} x {size[1]}")
+    scrolled = app.page.evaluate(
+        "[document.documentElement.scrollWidth, "
+        "document.documentElement.scrollHeight]")
+    check(tuple(scrolled) == CLIENT_SIZE, f"the page scrolls: its content "
+                                          f"is {scrolled[0]} x {scrolled[1]}")
+    # Every control at its place, in CSS pixels as the desktop's at 1 x.
+    placed = app.page.evaluate("""Object.fromEntries(
+        [...document.querySelectorAll('#Form1 > *')].map(e => {
+            const r = e.getBoundingClientRect();
+            return [e.id, [r.x, r.y, r.width, r.height]];
+        }))""")
+    wrong = {c: placed.get(c) for c in PLACES
+             if c != "Image1" and placed.get(c) != list(PLACES[c])}
+    check(not wrong, f"controls not at their places: {wrong}")
+    app.expect_focus("cmdsenin", "the start")
+
+
+def focus_kept_on_the_window(app, target):
+    """A press on the window beside its controls (the picture, a label)
+    leaves the focus where it was, as on the desktop."""
+    app.key("Tab", "Tab", "Tab")
+    for x, y in ((2, 330), app.at("Label1"), app.at("LBLJADWAL")):
+        app.page.click(x, y)
+    app.expect_focus("cmdkamis", "Tab three times, then clicks beside the "
+                                 "controls")
+
+
+def taps(app, target):
+    """A tap is a click, on every day button."""
+    for control in reversed(DAYS):
+        app.tap(control)
+        wait_for(lambda: app.value() == TEXTS[control],
+                 f"the text of {control} after a tap on it")
+    app.tap("cmdkeluar")
+    app.question()
+    app.key("Escape")
+    app.wait_closed()
+    check(app.value() == TEXTS[DAYS[0]], "the question, cancelled, changed "
+                                         f"the result box: {describe(app.value())}")
+
+
+def long_paste(app, target):
+    """No length limit: 100,000 characters, put in at once as a paste or an
+    input method does, stay whole."""
+    text = "".join("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[(i * 7) % 36]
+                   for i in range(100_000))
+    app.click("txthasil")
+    app.page.insert_text(text)
+    kept = app.value()
+    check(kept == text, f"the 100,000 characters put in became {len(kept)}")
+    app.click("cmdselasa")
+    app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long text")
+
+
+# The question -----------------------------------------------------------------
+
+def question_then_ok(app, target):
+    app.click("cmdkamis")
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar")
+    app.key("Return")
+    app.wait_ended("Enter on the question")
+
+
+def question_cancelled(app, target):
+    """Cancel, Esc and Tab then Space keep everything; while the question is
+    up nothing behind it reacts, and Tab stays in it; OK by a click ends."""
+    app.click("cmdkamis")
+    app.click("txthasil")
+    app.key("End")
+    app.type(" + tugas")
+    content = TEXTS["cmdkamis"] + " + tugas"
+    ways = [
+        ("a click on Cancel", lambda: app.page.click(*_box_button(app, 1))),
+        ("Esc", lambda: app.key("Escape")),
+        ("Tab, Space", lambda: app.key("Tab", "space")),
+        ("Shift+Tab, Enter", lambda: app.key("shift+Tab", "Return")),
+    ]
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar")
+    # Modal: a click, an access letter and Tab round the box's two buttons
+    # reach nothing behind it.
+    app.click("cmdsenin")
+    app.key("alt+r")
+    app.key("Tab", "Tab")
+    state = app.question()
+    check(state["focused"] == "OK", f"Tab twice in the question left the "
+                                    f"focus on {state['focused']}")
+    for number, (way, dismiss) in enumerate(ways):
+        if number:
+            # Back from the question the focus is on cmdkeluar again.
+            app.key("space")
+            app.question()
+        dismiss()
+        app.wait_closed()
+        check(app.running(), f"dismissing the question with {way} ended the "
+                             f"page")
+        check(app.focused() == "cmdkeluar", f"after {way} the focus is on "
+                                            f"{app.focused()}")
+    check(app.value() == content, f"asking and cancelling changed the result "
+                                  f"box to {describe(app.value())}")
+    app.key("space")
+    app.question()
+    app.page.click(*_box_button(app, 0))
+    app.wait_ended("a click on OK")
+
+
+def _box_button(app, index):
+    """The middle of one of the box's buttons, where a click aims."""
+    return app.page.evaluate(f"""(() => {{
+        const r = document.querySelectorAll('#box button')[{index}]
+            .getBoundingClientRect();
+        return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];
+    }})()""")
+
+
+def held_keys_on_keluar(app, target):
+    """Enter held on cmdkeluar asks the question at its first press, Space
+    at its release; the repeats of the held key answer nothing, and the
+    question stays up until Esc cancels it."""
+    app.click("cmdjumat")
+    app.key("Tab", "Tab", "Tab")
+    check(app.focused() == "cmdkeluar", f"the focus is on {app.focused()}")
+    for key in ("Return", "space"):
+        app.page.key_down(key)
+        for _ in range(10):
+            app.page.key_down(key, repeat=True)
+        app.page.key_up(key)
+        state = app.question()
+        check(state["open"], f"{key} held on cmdkeluar answered the question")
+        check(app.running(), f"{key} held on cmdkeluar ended the page")
+        app.key("Escape")
+        app.wait_closed()
+    check(app.value() == TEXTS["cmdjumat"], "the question, cancelled twice, "
+                                            "changed the result box")
+
+
+def failing_put(app, target):
+    app.key("space")
+    _check_box(app, REPORT, "Space on cmdsenin")
+    app.key("Return")
+    app.wait_ended("the error report")
+
+
+# What Chromium reports ------------------------------------------------------
+
+def _ax_in_order(app):
+    """The accessibility tree's nodes that are not ignored, in reading order
+    (depth first from the root)."""
+    nodes = app.page.accessibility_tree()
+    by_id = {n["nodeId"]: n for n in nodes}
+    order = []
+
+    def walk(node, parent):
+        node["parent"] = parent
+        if not node.get("ignored"):
+            order.append(node)
+        for child in node.get("childIds", []):
+            if child in by_id:
+                walk(by_id[child], node)
+    walk(next(n for n in nodes if n.get("parentId") is None), None)
+    return order
+
+
+def _value(node, field):
+    return (node.get(field) or {}).get("value", "")
+
+
+def _property(node, name):
+    for prop in node.get("properties", []):
+        if prop["name"] == name:
+            return prop["value"].get("value")
+    return None
+
+
+def reads_page(app, target):
+    """The heading as a heading, the prompt, the ten buttons with names,
+    access keys and the two descriptions, the result box named Hasil with
+    its value, each new result told once through one live region, and the
+    question as a modal alert dialog with its text."""
+    app.click("cmdrabu")
+    wait_for(lambda: app.value() == TEXTS["cmdrabu"], "the text of cmdrabu")
+    nodes = _ax_in_order(app)
+    root = nodes[0]
+    # The tab's title, as Chromium gives it (it collapses the double space).
+    check(" ".join(_value(root, "name").split()) == " ".join(CAPTION.split()),
+          f"the page is named {_value(root, 'name')!r}")
+    roles = {"LBLJADWAL": "heading", "Label1": "StaticText",
+             "txthasil": "textbox"}
+    wanted = [(roles.get(c, "button"), name, description, keys)
+              for c, name, description, keys in READ_IN_ORDER]
+    read = [(_value(n, "role"), _value(n, "name"), _value(n, "description"),
+             _property(n, "keyshortcuts") or "")
+            for n in nodes
+            if _value(n, "role") in ("heading", "button", "textbox") or
+            (_value(n, "role") == "StaticText" and
+             _value(n["parent"], "role") == "paragraph")]
+    check(read == wanted, "the page reads, in order:\n  " +
+          "\n  ".join(map(str, read)) + "\nnot\n  " +
+          "\n  ".join(map(str, wanted)))
+    heading = next(n for n in nodes if _value(n, "role") == "heading")
+    check(_property(heading, "level") == 1, "the heading is not of level 1")
+    box = next(n for n in nodes if _value(n, "role") == "textbox")
+    check(_value(box, "value") == TEXTS["cmdrabu"],
+          f"the result box's value reads {_value(box, 'value')!r}")
+
+    # One live region, which tells each new text once.
+    def news():
+        nodes = _ax_in_order(app)
+        regions = [n for n in nodes if _value(n, "role") == "status"]
+        check(len(regions) == 1, f"{len(regions)} live regions, not one")
+        check(_property(regions[0], "live") == "polite",
+              f"the live region is {_property(regions[0], 'live')}")
+        said = [_value(n, "name") for n in nodes
+                if _value(n, "role") == "StaticText" and
+                n["parent"] is regions[0]]
+        return said
+    for control in ("cmdsenin2", "cmdminggu"):
+        app.click(control)
+        wait_for(lambda: news() == [TEXTS[control]],
+                 f"the live region to tell the text of {control} once")
+
+    app.click("cmdkeluar")
+    app.question()
+    dialog = [n for n in _ax_in_order(app)
+              if _value(n, "role") == "alertdialog"]
+    check(len(dialog) == 1, f"{len(dialog)} alert dialogs while the "
+                            f"question is up")
+    check(_value(dialog[0], "name") == QUESTION_TITLE and
+          _value(dialog[0], "description").strip() ==
+          QUESTION_PROMPT.strip() and _property(dialog[0], "modal"),
+          f"the question reads as {_value(dialog[0], 'name')!r}, "
+          f"{_value(dialog[0], 'description')!r}, modal "
+          f"{_property(dialog[0], 'modal')}")
+    app.key("Escape")
+    app.wait_closed()
+
+
+def console_and_requests(app, target):
+    """No console error, no request beyond the site's own files, no cookie
+    and no storage; and the Content-Security-Policy is in force: an inline
+    script put into the page is refused."""
+    for control in ("cmdsenin", "cmdkamis", "cmdrabu2"):
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control}")
+    app.key("alt+j")
+    app.expect_result(TEXTS["cmdjumat"], "Alt+J")
+    errors = app.page.console_errors()
+    check(not errors, f"the console reports: {errors}")
+    foreign = [u for u in app.page.requested_urls()
+               if not u.startswith(app.site.url)]
+    check(not foreign, f"the page asked for {foreign}")
+    kept = app.page.evaluate(
+        "[document.cookie, localStorage.length, sessionStorage.length]")
+    check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
+    cookies = app.page.send("Network.getCookies")["cookies"]
+    check(not cookies, f"the page set cookies: {cookies}")
+    app.page.evaluate("""(() => {
+        window.refused = 0;
+        document.addEventListener('securitypolicyviolation',
+                                  () => window.refused++);
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true';
+        document.head.append(script);
+    })()""")
+    wait_for(lambda: app.page.evaluate("window.refused"),
+             "the policy to refuse an inline script")
+    check(not app.page.evaluate("window.injected === true"),
+          "an inline script ran")
+
+
+def closing_the_tab(app, target):
+    """Closing the tab ends the program without asking, also with the
+    question up."""
+    app.click("cmdminggu")
+    app.click("cmdkeluar")
+    app.question()
+    app.page.send("Page.close")
+    wait_for(lambda: not [t for t in app.browser.send(
+        "Target.getTargets")["targetInfos"]
+        if t["targetId"] == app.page.target],
+        "the tab to close")
+    asked = app.page.events("Page.javascriptDialogOpening")
+    check(not asked, f"closing the tab asked {asked}")
+
+
+# Looks ------------------------------------------------------------------------
+
+# The heading's width at 1 x, in Liberation Sans as on Qt; at another ratio
+# this times the ratio: the text is drawn for the screen, not enlarged.
+HEADING_WIDTH = 341
+# Free of controls, where only the picture shows (as on the desktop).
+PICTURE_ONLY = [(20, 292, 320, 38), (0, 90, 14, 240), (430, 0, 7, 333)]
+
+
+def _scaled(box, scale):
+    return tuple(round(v * scale) for v in box)
+
+
+def _check_picture(shot, picture, scale, boxes, slack):
+    expected = (round(-8 * scale), 0)
+    for box in boxes:
+        box = _scaled(box, scale)
+        place, error = looks.best_placement(shot, picture, box, expected, 3)
+        near = all(abs(p - e) <= slack for p, e in zip(place, expected))
+        check(near and error < 8,
+              f"at {scale} x in {box} the picture is best matched placed at "
+              f"{place} (mean difference {error:.1f}), not at {expected}")
+
+
+def looks_at_scale(app, target):
+    """The window at its twip places at this device pixel ratio: the
+    picture at (-8, 0) and through the transparent labels, the red heading
+    and result, the controls' text crisp (the heading's width follows the
+    ratio), blue beyond the picture when the page is larger."""
+    scale = app.scale
+    app.move_pointer_away()
+    shot = app.screenshot()
+    check((shot.width, shot.height) == _scaled(CLIENT_SIZE, scale),
+          f"at {scale} x the screenshot is {shot.width} x {shot.height}")
+    picture = looks.background(scale)
+    _check_picture(shot, picture, scale, PICTURE_ONLY[:2], slack=1)
+    for label, minimum in (("LBLJADWAL", 0.6), ("Label1", 0.5)):
+        share = looks.picture_shows(shot, picture, _scaled(PLACES[label],
+                                                           scale),
+                                    (round(-8 * scale), 0))
+        check(share >= minimum, f"only {share:.0%} of {label}'s box shows "
+                                f"the picture: it is not transparent")
+    heading = _scaled(PLACES["LBLJADWAL"], scale)
+    reds = [(x, y) for x, y, p in shot.pixels(heading) if looks.is_red(p)]
+    check(len(reds) >= 100 * scale * scale,
+          f"the heading shows only {len(reds)} red pixels")
+    width = max(x for x, _ in reds) - min(x for x, _ in reds) + 1
+    expected = HEADING_WIDTH * scale
+    check(abs(width - expected) <= (0 if scale == 1 else 0.03 * expected),
+          f"at {scale} x the heading is {width} px wide, not {expected:.0f}")
+    inside = _scaled((20, 228, 377, 57), scale)
+    check(looks.count(shot, inside, looks.is_red) == 0,
+          "the result box shows red before any button")
+    app.click("cmdsenin")
+    app.key("Tab")  # the focus off the box
+    app.move_pointer_away()
+    wait_for(lambda: looks.count(app.screenshot(), inside, looks.is_red) >=
+             50 * scale, "red text in the result box")
+
+    # A larger page: the window where it was, blue beyond the picture.
+    app.page.send("Emulation.setDeviceMetricsOverride", {
+        "width": 640, "height": 480, "deviceScaleFactor": scale,
+        "mobile": False})
+    app.move_pointer_away()
+    shot = wait_for(lambda: (lambda s: s if s.width == round(640 * scale)
+                             else None)(app.screenshot()),
+                    "the larger page")
+    for box in ((492, 0, 640 - 492, 480), (0, 375, 640, 480 - 375)):
+        # From the first device pixel wholly beyond the picture's edge.
+        left, top = (math.ceil(v * scale) for v in box[:2])
+        box = (left, top, round((box[0] + box[2]) * scale) - left,
+               round((box[1] + box[3]) * scale) - top)
+        wrong = looks.count(shot, box, lambda p: p != looks.BLUE)
+        check(wrong == 0, f"{wrong} pixels of {box}, beyond the picture, are "
+                          f"not blue")
+    _check_picture(shot, picture, scale, [(430, 300, 60, 70)], slack=1)
+
+
+def markup_alone(app, target):
+    """The page shows the finished window from its markup and styles
+    alone: with the script refused, it looks as the running program does
+    at its start (the focus on cmdsenin included); nothing moves or flashes
+    when the program attaches to it."""
+    app.move_pointer_away()
+    running = app.screenshot()
+    bare = app.browser.open(app.site.url, *app.size, app.scale,
+                            blocked=["*.js"], network_only=True)
+    ran = bare.evaluate("document.documentElement.classList.contains('ready')")
+    check(not ran, "the program ran with its script refused")
+    bare.mouse("mouseMoved", 2, 330)
+    shot = bare.screenshot()
+    box = (0, 0, running.width, running.height)
+    same = looks.same_share(running, box, shot, box)
+    check(same >= 0.999, f"without its script the page differs from the "
+                         f"running program in {1 - same:.1%} of its pixels")
+
+
+def press_before_ready(app, target):
+    """Presses made once the page shows but before the program has arrived
+    (its wasm held back) are answered once it is there, each once: a day's
+    text, then one question."""
+    page = app.browser.open("about:blank", *app.size, network_only=True)
+    page.send("Fetch.enable", {"patterns": [{"urlPattern": "*.wasm"}]})
+    mark = len(page.events())
+    page.post("Page.navigate", {"url": app.site.url})
+    held = app.browser.wait_event("Fetch.requestPaused", page.session,
+                                  after=mark)
+    for control in ("cmdrabu", "cmdkeluar"):
+        page.click(*app.at(control))
+    shown = page.evaluate("[document.getElementById('txthasil').value, "
+                          "document.getElementById('box').open]")
+    check(shown == ["", False], f"the presses were answered before the "
+                                f"program arrived: {shown}")
+    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    app.page = page
+    state = app.question()
+    check(app.value() == TEXTS["cmdrabu"], f"the early press on cmdrabu "
+                                           f"gave {describe(app.value())}")
+    check(state["text"] == QUESTION_PROMPT, f"the box says {state['text']!r}")
+    app.key("Escape")
+    app.wait_closed()
+    app.click("cmdsenin")
+    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
+    check(not app.question_shown(), "the early press on cmdkeluar asked "
+                                    "twice")
+
+
+def offline(app, target):
+    """After the first visit the site works with the network gone: the
+    server stopped, a reload shows the window and answers presses."""
+    app.click("cmdkamis")
+    wait_for(lambda: app.page.evaluate(
+        "navigator.serviceWorker.getRegistration().then("
+        "r => !!(r && r.active))", await_promise=True),
+        "the site's service worker to be active", 15)
+    app.site.close()
+    page = app.page
+    mark = len(page.events())
+    page.send("Page.reload")
+    app.browser.wait_event("Page.loadEventFired", page.session, after=mark)
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the page, reloaded offline, to be ready")
+    check(app.value() == "", f"the reloaded page's result box holds "
+                             f"{describe(app.value())}")
+    for control in ("cmdsabtu", "cmdsenin2"):
+        app.click(control)
+        app.expect_result(TEXTS[control], f"a click on {control} offline")
+    app.click("cmdkeluar")
+    _check_box(app, QUESTION, "a click on cmdkeluar offline")
+    app.key("Escape")
+    app.wait_closed()
+
+
+def installable(app, target):
+    """Chromium finds the site installable as an app: its manifest, icons
+    and worker as it asks them."""
+    wait_for(lambda: app.page.evaluate(
+        "navigator.serviceWorker.getRegistration().then("
+        "r => !!(r && r.active))", await_promise=True),
+        "the site's service worker to be active", 15)
+    errors = app.page.send("Page.getInstallabilityErrors")[
+        "installabilityErrors"]
+    check(not errors, f"Chromium finds the site not installable: {errors}")
+    manifest = app.page.send("Page.getAppManifest")
+    check(not manifest.get("errors"), f"the manifest has errors: "
+                                      f"{manifest.get('errors')}")
+
+
+PHONE = (360, 740)  # CSS pixels, upright, at a device pixel ratio of 3
+TARGET = 24  # the least touch target, CSS pixels a side
+
+
+def phone(app, target):
+    """On a phone's screen the window takes its narrow arrangement: all of
+    it shown without sideways scrolling, every text whole, every button a
+    target of at least 24 x 24, the result box above where an on-screen
+    keyboard comes; and everything answers taps."""
+    page = app.browser.open(app.site.url, *PHONE, 3, mobile=True)
+    page.send("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                     "maxTouchPoints": 5})
+    app.page = page
+    app.places = NARROW_PLACES
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the phone's page to be ready")
+    shown = page.evaluate("""(() => {
+        const d = document.documentElement;
+        const boxes = Object.fromEntries(
+            [...document.querySelectorAll('#Form1 > *')].map(e => {
+                const r = e.getBoundingClientRect();
+                return [e.id, {box: [r.x, r.y, r.width, r.height],
+                               cut: e.scrollWidth > e.clientWidth + 1 ||
+                                    e.scrollHeight > e.clientHeight + 1}];
+            }));
+        return {width: innerWidth, scroll: d.scrollWidth, boxes: boxes};
+    })()""")
+    check(shown["width"] == PHONE[0] and shown["scroll"] <= PHONE[0],
+          f"on the phone the page is {shown['width']} CSS pixels across and "
+          f"scrolls to {shown['scroll']}")
+    for control, seen in shown["boxes"].items():
+        left, top, width, height = seen["box"]
+        check([left, top, width, height] == list(NARROW_PLACES[control]),
+              f"on the phone {control} is at {seen['box']}, not "
+              f"{NARROW_PLACES[control]}")
+        check(not seen["cut"], f"on the phone {control}'s text is cut")
+        if control in BUTTONS:
+            check(width >= TARGET and height >= TARGET,
+                  f"{control} is a {width} x {height} target")
+    bottom = NARROW_PLACES["txthasil"][1] + NARROW_PLACES["txthasil"][3]
+    check(bottom <= PHONE[1] // 2, "the result box lies where an on-screen "
+                                   "keyboard would cover it")
+    check(NARROW_CLIENT_SIZE[0] <= PHONE[0], "the arrangement is wider than "
+                                             "the phone")
+
+    for control in DAYS:
+        app.tap(control)
+        wait_for(lambda: app.value() == TEXTS[control],
+                 f"the text of {control} after a tap on it")
+        fits = page.evaluate("(() => { const e = document.getElementById("
+                             "'txthasil'); return e.scrollWidth <= "
+                             "e.clientWidth; })()")
+        check(fits, f"the text of {control} does not fit the result box")
+    app.tap("cmdkeluar")
+    _check_box(app, QUESTION, "a tap on cmdkeluar")
+    page.tap(*_box_button(app, 1))
+    app.wait_closed()
+    check(app.value() == TEXTS[DAYS[-1]], "Cancel changed the result box")
+    app.tap("cmdkeluar")
+    app.question()
+    page.tap(*_box_button(app, 0))
+    app.wait_ended("a tap on OK")
+
+
+SCENARIOS = [
+    ("start", "title, size, language and the focus on cmdsenin", page_start),
+    ("start", "taps on the buttons", taps),
+    ("looks", "the markup alone shows the window", markup_alone),
+    ("start", "presses before the program arrives are answered once",
+     press_before_ready),
+    ("focus", "clicks beside the controls keep the focus",
+     focus_kept_on_the_window),
+    ("paste", "100,000 characters kept whole", long_paste),
+    ("question", "the in-page question, OK by Enter ends",
+     question_then_ok),
+    ("question", "the question cancelled, modal, OK by a click ends",
+     question_cancelled),
+    ("question", "Enter and Space held on cmdkeluar answer nothing",
+     held_keys_on_keluar),
+    ("reader", "the accessibility tree, the live region and the question",
+     reads_page),
+    ("safe", "no console error, no other origin, the policy in force",
+     console_and_requests),
+    ("question", "closing the tab ends it without asking", closing_the_tab),
+    ("offline", "a reload with the network gone shows and works", offline),
+    ("offline", "installable as an app", installable),
+    ("phone", "a phone: the narrow arrangement, by taps", phone),
+]
