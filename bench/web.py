@@ -114,7 +114,6 @@ class Server:
                 self.send_response(200)
                 self.send_header("Content-Type", self.guess_type(path))
                 self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-cache")
                 if gzipped:
                     self.send_header("Content-Encoding", "gzip")
                 self.end_headers()
@@ -237,6 +236,14 @@ def load(browser, server, url, profile, clicks, program):
             "document.readyState === 'complete' && (!" + str(program).lower()
             + " || document.documentElement.classList.contains('ready'))"),
             "the page to be loaded and ready", 60)
+        if program:
+            # What the service worker keeps is sent on the first visit too;
+            # the later clicks wait for it, so as not to share the machine
+            # with its fetches.
+            wait_for(lambda: tab.evaluate(
+                "navigator.serviceWorker.getRegistration().then("
+                "r => !!(r && r.active))"),
+                "the site's service worker to be active", 60)
         times = []
         for number in range(clicks):
             control = "cmdselasa" if number % 2 == 0 else "cmdsenin"
@@ -247,12 +254,6 @@ def load(browser, server, url, profile, clicks, program):
                 raise RuntimeError(f"{url}: {control} gave "
                                    f"{result['text']!r}")
             times.append(result["t"] - pressed)
-        if program:
-            # What the service worker keeps is sent on the first visit too.
-            wait_for(lambda: tab.evaluate(
-                "navigator.serviceWorker.getRegistration().then("
-                "r => !!(r && r.active))"),
-                "the site's service worker to be active", 60)
         page_urls = [e["params"]["request"]["url"] for e in tab.events()
                      if e["method"] == "Network.requestWillBeSent"]
     finally:
