@@ -44,7 +44,7 @@ PROFILES = {
 }
 COMPRESSED = {".html", ".css", ".js", ".wasm", ".svg", ".webmanifest"}
 
-# Put into every page before its own script; reports through the binding.
+# Put into the page once it has painted; reports through the binding.
 PROBE = r"""
 (function() {
   var report = function(what) { window.benchProbe(JSON.stringify(what)); };
@@ -164,7 +164,7 @@ class Tab:
                 "offline": False, "latency": latency,
                 "downloadThroughput": rate, "uploadThroughput": rate})
         self.send("Runtime.addBinding", {"name": "benchProbe"})
-        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
+        self.send("Page.setLifecycleEventsEnabled", {"enabled": True})
         self.send("Page.bringToFront")
         self.seen = 0
 
@@ -224,6 +224,11 @@ def load(browser, server, url, profile, clicks, program):
     try:
         server.take_log()
         tab.browser.post("Page.navigate", {"url": url}, tab.session)
+        tab.browser.wait_event(
+            "Page.lifecycleEvent", tab.session,
+            lambda e: e["name"] == "firstContentfulPaint", 60)
+        # Put in only now: the page's load runs without it.
+        tab.send("Runtime.evaluate", {"expression": PROBE})
         fcp = tab.report("fcp")["t"]
         tab.click(*centre(places, "cmdsenin"))
         pressed = tab.report("click")["t"]
