@@ -26,6 +26,16 @@ std::u16string shownText(std::u16string_view caption) {
   return shown;
 }
 
+std::u16string labelsText(const WindowDescription& window) {
+  std::u16string text;
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind != ControlKind::label) continue;
+    if (!text.empty()) text += u'\n';
+    text += shownText(control.caption);
+  }
+  return text;
+}
+
 char16_t accessLetter(std::u16string_view caption) {
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;

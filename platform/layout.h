@@ -48,6 +48,10 @@ constexpr int fontPixelHeight(const Font& font, int dpi) {
 // ampersand).
 std::u16string shownText(std::u16string_view caption);
 
+// The shown captions of the window's labels, in order, one a line: what a
+// screen reader is told of the window as it appears.
+std::u16string labelsText(const WindowDescription& window);
+
 // A caption's access letter in upper case ("&Rabu" gives 'R'), or 0: the
 // letter after the first single '&'. For toolkits that do not read the marks
 // themselves.

@@ -11,6 +11,7 @@ packages="
   wine wine32 fonts-wine wixl msitools
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+  orca speech-dispatcher
   python3 file valgrind git
   emscripten chromium
   libx11-dev libxdamage-dev libxtst-dev libxcb1-dev

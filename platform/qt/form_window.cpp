@@ -1,7 +1,6 @@
 #include "platform/qt/form_window.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 
 #include "platform/error_report.h"
 #include "platform/layout.h"
+#include "platform/qt/accessible.h"
 
 namespace jadwal::platform::qt {
 
@@ -92,6 +92,27 @@ class ResultLineEdit final : public QLineEdit {
   using QLineEdit::QLineEdit;
 
  protected:
+  void focusInEvent(QFocusEvent* event) override {
+    // A Tab into the box selects its text. Qt tells a screen reader of the
+    // focus only after the selection; Orca reads the selection as news and
+    // the text again with the focus. Selected just after the focus is told,
+    // the text is read once, selected.
+    const Qt::FocusReason reason = event->reason();
+    if (!QAccessible::isActive() ||
+        (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+      QLineEdit::focusInEvent(event);
+      return;
+    }
+    QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselected);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (hasFocus() && !hasSelectedText()) selectAll();
+        },
+        Qt::QueuedConnection);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers.testFlag(Qt::AltModifier) &&
@@ -150,13 +171,6 @@ class RepeatsIgnored final : public QObject {
   quint64 releasedAt_ = 0;
 };
 
-// Screen readers take a plain top-level QWidget for a filler: the form is
-// a window, a frame to them.
-QAccessibleInterface* formAsWindow(const QString&, QObject* object) {
-  auto* form = dynamic_cast<FormWindow*>(object);
-  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
-}
-
 void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget.palette();
   palette.setColor(role, toQColor(colour));
@@ -165,14 +179,15 @@ void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
 
 }  // namespace
 
-LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit)
-    : name_(name), edit_(edit) {}
+LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit, News* news)
+    : name_(name), edit_(edit), news_(news) {}
 
 Status LineEditBox::putText(std::u16string_view text) {
   if (!edit_) return Status::failed;
   edit_->setText(toQString(text));
   // As on Windows: the caret, and so the view, at the start of a long text.
   edit_->setCursorPosition(0);
+  if (news_) news_->tell(edit_->text());
   return Status::ok;
 }
 
@@ -181,9 +196,11 @@ FormWindow::FormWindow(const Project& project) : clicks_(project) {
   const WindowDescription& window = project.startupForm;
   // Installed once however many forms there are; asked before the first
   // interface of this one is made, which is when it is shown.
-  QAccessible::installFactory(formAsWindow);
+  installAccessibleFactory();
   setObjectName(toQString(window.name));
   setWindowTitle(toQString(window.caption));
+  // What a screen reader says of the window as it appears.
+  setAccessibleDescription(toQString(labelsText(window)));
   setWindowIcon(programIcon());
   // paintEvent covers every pixel: the picture, and blue beyond it.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -250,7 +267,8 @@ void FormWindow::addControl(const WindowDescription& window,
       edit->setAlignment(toQAlignment(control.alignment));
       if (control.textColour)
         setTextColour(*edit, QPalette::Text, *control.textColour);
-      textBoxes_.add(std::make_unique<LineEditBox>(control.name, edit));
+      textBoxes_.add(
+          std::make_unique<LineEditBox>(control.name, edit, new News(*this)));
       widget = edit;
       break;
     }

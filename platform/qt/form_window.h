@@ -19,15 +19,19 @@ class QLineEdit;
 
 namespace jadwal::platform::qt {
 
+class News;
+
 class LineEditBox final : public TextBox {
  public:
-  LineEditBox(std::string_view name, QLineEdit* edit);
+  // news: where each put is told to screen readers.
+  LineEditBox(std::string_view name, QLineEdit* edit, News* news);
   std::string_view name() const override { return name_; }
   Status putText(std::u16string_view text) override;
 
  private:
   std::string name_;
   QPointer<QLineEdit> edit_;  // null once the widget is gone
+  QPointer<News> news_;
 };
 
 class FormWindow final : public QWidget, public Form {

@@ -300,6 +300,11 @@ class FormAccessible final : public AccessibleObject {
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id,
                                                BSTR* description) override {
+    // The window itself is described by its labels: what a reader says of
+    // it as it appears.
+    if (owner_ && id.vt == VT_I4 && id.lVal == CHILDID_SELF &&
+        !owner_->description_.empty())
+      return toBstr(owner_->description_, description);
     return answer(
         id,
         [&](const Label& label) {
@@ -544,12 +549,18 @@ class FormAccessible final : public AccessibleObject {
 
 FormAccessibility::FormAccessibility(HWND form,
                                      std::vector<ReadableControl> controls,
-                                     const int& dpi)
-    : form_(form), controls_(std::move(controls)), dpi_(dpi) {
+                                     std::u16string description, const int& dpi)
+    : form_(form),
+      controls_(std::move(controls)),
+      description_(std::move(description)),
+      dpi_(dpi) {
   for (const ReadableControl& control : controls_)
     if (control.window && (saysMore(*control.description) ||
                            control.description->kind == ControlKind::textBox))
       watched_.push_back({this, &control});
+  for (Watched& watched : watched_)
+    if (watched.control->description->kind == ControlKind::textBox)
+      watched.announcer = std::make_unique<Announcer>(watched.control->window);
   for (Watched& watched : watched_)
     SetWindowSubclass(watched.control->window, childProc, subclassId,
                       reinterpret_cast<DWORD_PTR>(&watched));
@@ -682,6 +693,8 @@ bool FormAccessibility::putText(HWND edit, const wchar_t* text) {
   // than a second one.
   if (done && !watched->systemNotified && valueChanges_)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, edit, OBJID_CLIENT, CHILDID_SELF);
+  // A value change is heard only of the focused object: the news, once.
+  if (done && watched->announcer) watched->announcer->announce(text);
   return done;
 }
 

@@ -1,8 +1,9 @@
 // What a screen reader gets from the form on Win32 (MSAA): the form's own
 // client object, which adds the painted labels to the child windows in
 // reading order, small wrappers that name or describe the child windows the
-// description says more about, and one value-change event for each text put
-// into a text box.
+// description says more about, and for each text put into a text box one
+// value-change event and the news for readers whose focus is elsewhere
+// (announce.h). The form is described by its labels.
 //
 // The objects are made when a client first asks and live as long as some
 // client holds them; while one does, the same object is handed out again.
@@ -13,10 +14,13 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/description.h"
+#include "platform/win32/announce.h"
 #include "platform/win32/scoped.h"
 
 namespace jadwal::platform::win32 {
@@ -32,10 +36,10 @@ class ChildAccessible;
 
 class FormAccessibility {
  public:
-  // `controls` in reading order; `dpi` is the form's current, read on every
-  // question about where a label is.
+  // `controls` in reading order; `description`, the form's; `dpi` is the
+  // form's current, read on every question about where a label is.
   FormAccessibility(HWND form, std::vector<ReadableControl> controls,
-                    const int& dpi);
+                    std::u16string description, const int& dpi);
   ~FormAccessibility();
   FormAccessibility(const FormAccessibility&) = delete;
   FormAccessibility& operator=(const FormAccessibility&) = delete;
@@ -65,6 +69,7 @@ class FormAccessibility {
     ChildAccessible* live = nullptr;  // held by clients, not by this
     bool putting = false;
     bool systemNotified = false;
+    std::unique_ptr<Announcer> announcer{};  // a text box's
   };
 
   static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam,
@@ -84,6 +89,7 @@ class FormAccessibility {
 
   HWND form_;
   std::vector<ReadableControl> controls_;
+  std::u16string description_;
   const int& dpi_;
   std::vector<Watched> watched_;    // fixed once built: the subclasses point in
   FormAccessible* root_ = nullptr;  // held by clients, not by this

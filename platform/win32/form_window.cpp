@@ -86,7 +86,8 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   for (const Control& control : controls_)
     if (control.description->kind != ControlKind::image)
       readable.push_back({control.description, control.window});
-  accessibility_.emplace(window_.get(), std::move(readable), dpiNow_);
+  accessibility_.emplace(window_.get(), std::move(readable), labelsText(form_),
+                         dpiNow_);
   if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
     focus_ = windowOf(*first);
   // The first focused button has the look of the one Enter presses from

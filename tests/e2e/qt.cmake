@@ -8,3 +8,8 @@ foreach(group IN LISTS groups)
   set_tests_properties(e2e.qt.${group} PROPERTIES LABELS "e2e;qt"
                        TIMEOUT 300)
 endforeach()
+# Orca refuses to start while another one runs for the same user: one
+# screen-reader run at a time, across every build tree of one ctest.
+if("orca" IN_LIST groups)
+  set_tests_properties(e2e.qt.orca PROPERTIES RESOURCE_LOCK jadwal_orca)
+endif()

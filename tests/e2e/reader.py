@@ -32,13 +32,16 @@ LABELS = ("LBLJADWAL", "Label1")
 # Where the toolkits rightly differ: roles and states are checked only where
 # the program sets them. On Win32 it answers for the painted labels itself
 # (static text, read-only); Wine gives its standard controls the role client.
-# On Qt it makes the top-level a frame; the widgets' roles are Qt's own.
+# On Qt it makes the top-level a frame; the widgets' roles are Qt's own; and
+# it tells each put as a notification, read last, with the text put.
 ROLE_STATIC_TEXT = "41"
 STATE_READ_ONLY = 0x40
 PROGRAM_SETS = {
     "wine": {"window": None, "label": ROLE_STATIC_TEXT,
-             "label_read_only": lambda state: int(state) & STATE_READ_ONLY},
-    "qt": {"window": "frame", "label": None, "label_read_only": None},
+             "label_read_only": lambda state: int(state) & STATE_READ_ONLY,
+             "news": None},
+    "qt": {"window": "frame", "label": None, "label_read_only": None,
+           "news": "notification"},
 }
 
 
@@ -59,13 +62,18 @@ def reads_window(app, target):
         check(reading.role == sets["window"],
               f"the window's role is {reading.role!r}, not "
               f"{sets['window']!r}")
-    names = [c.name for c in reading.children]
+    children = reading.children
+    if sets["news"] and children:
+        news, children = children[-1], children[:-1]
+        check(news.role == sets["news"] and news.name == TEXTS["cmdkamis"],
+              f"the news of the put reads {news.role} {news.name!r}")
+    names = [c.name for c in children]
     check(names == [name for _, name, _, _ in READ_IN_ORDER],
           f"the window reads, in order, {names}")
 
     left, top = reading.client[:2]
     for (control, name, description, shortcut), child in zip(
-            READ_IN_ORDER, reading.children):
+            READ_IN_ORDER, children):
         check(child.description == description,
               f"{control} is described {child.description!r}, not "
               f"{description!r}")
@@ -89,7 +97,7 @@ def reads_window(app, target):
                     round(width * scale), round(height * scale))
         check(all(abs(a - b) <= 1 for a, b in zip(child.box, expected)),
               f"{control} is read at {child.box}, not at {expected}")
-    result_box = reading.children[names.index("Hasil")]
+    result_box = children[names.index("Hasil")]
     check(result_box.value == TEXTS["cmdkamis"],
           f"the result box reads {result_box.value!r}")
 

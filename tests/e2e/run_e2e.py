@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs jadwal's end-to-end scenarios against one build.
 
-  run_e2e.py --list | --list-groups
+  run_e2e.py --list | --list-groups [--target qt|wine]
   run_e2e.py --make-wine-template DIR
   run_e2e.py --target qt --program build/linux/jadwal --group tab
   run_e2e.py --target web --program build/web/site --group tab
@@ -56,7 +56,7 @@ def make_target(args, scenario):
         return WineTarget(programs, args.wine_template, args.window_text,
                           decoder=scenario.decoder)
     return QtTarget(programs, reads_boxes=scenario.reads_boxes,
-                    decoder=scenario.decoder)
+                    decoder=scenario.decoder, orca=scenario.orca)
 
 
 def file_name(text):
@@ -80,6 +80,9 @@ def run_scenario(args, scenario):
             f"{args.target} {scenario.group} {scenario.name}"))
         if app is not None:
             app.save_artifacts(stem)
+            orca = getattr(app.target, "orca", None)
+            if orca is not None:
+                orca.keep(stem)
         if isinstance(error, AssertionError):
             return str(error)
         return traceback.format_exc()

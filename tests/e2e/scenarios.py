@@ -9,7 +9,7 @@ import random
 import time
 from collections import namedtuple
 
-from e2e import reader, web
+from e2e import reader, spoken, web
 from harness import frames, looks
 from harness.app import Fault, QuestionUp, check
 from harness.desktop import Timeout, read_picture, wait_for
@@ -758,7 +758,8 @@ def text_at_scale(app, target):
 
 Scenario = namedtuple(
     "Scenario",
-    "group name steps differs program scale reads_boxes targets decoder")
+    "group name steps differs program scale reads_boxes targets decoder "
+    "orca")
 
 
 DESKTOP = ("wine", "qt")
@@ -766,12 +767,13 @@ EVERY = ("wine", "qt", "web")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False, targets=DESKTOP, decoder=True):
+             reads_boxes=False, targets=DESKTOP, decoder=True, orca=False):
     """targets: the builds it runs against (web: the site in Chromium);
     decoder: False runs the program on a system without a JPEG decoder
-    (Wine without windowscodecs, Qt without its image format plugins)."""
+    (Wine without windowscodecs, Qt without its image format plugins);
+    orca: the program runs with the real screen reader (target.orca)."""
     return Scenario(group, name, steps, differs, program, scale, reads_boxes,
-                    targets, decoder)
+                    targets, decoder, orca)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -837,6 +839,14 @@ SCENARIOS = [
              reader.tells_each_result,
              differs="an MSAA value-change event on Win32, an AT-SPI text "
                      "insertion on Qt", reads_boxes=True),
+    # Orca runs on Linux only; one at a time (the ctest group "orca" holds
+    # a resource lock).
+    scenario("orca", "Orca: the window appearing, and each Tab stop",
+             spoken.appearing_and_tab_stops, targets=("qt",), orca=True),
+    scenario("orca", "Orca: each result once and whole",
+             spoken.each_result_once, targets=("qt",), orca=True),
+    scenario("orca", "Orca: the exit question", spoken.the_question,
+             targets=("qt",), orca=True),
 ] + [
     # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
     # the rest at 1 x and cut off): that scale is Windows' alone.

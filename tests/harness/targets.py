@@ -19,6 +19,7 @@ import subprocess
 
 from harness import wine
 from harness.desktop import spawn
+from harness.orca import Orca
 from harness.screen_reader import MsaaReader, ScreenReader
 
 
@@ -89,14 +90,17 @@ class QtTarget:
     plain_letters = False
     letter_moves_focus = False
 
-    def __init__(self, programs, reads_boxes=False, decoder=True):
+    def __init__(self, programs, reads_boxes=False, decoder=True, orca=False):
         """programs: name -> file; reads_boxes: the program runs with its
         accessibility bus on, for box_texts; decoder: False hides Qt's image
-        format plugins from it."""
+        format plugins from it; orca: the program runs with Orca (self.orca),
+        which turns Qt's accessibility on itself."""
         self.programs = dict(programs)
         self.reads_boxes = reads_boxes
         self.decoder = decoder
+        self.with_orca = orca
         self.reader = None
+        self.orca = None
         self.env = None
 
     def prepare(self, desktop, workdir, scale=1):
@@ -107,7 +111,10 @@ class QtTarget:
             env = self._without_image_plugins(env, workdir)
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
-        if self.reads_boxes:
+        if self.with_orca:
+            self.orca = Orca(env)
+            env = self.orca.program_env
+        elif self.reads_boxes:
             self.reader = ScreenReader(env)
             env = self.reader.program_env
         else:
@@ -148,3 +155,5 @@ class QtTarget:
     def close(self):
         if self.reader:
             self.reader.close()
+        if self.orca:
+            self.orca.close()

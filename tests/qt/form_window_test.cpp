@@ -3,6 +3,7 @@
 // change, device pixels must follow the scale.
 #include "platform/qt/form_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -118,6 +119,8 @@ class FormWindowTest : public QObject {
   void resultBoxHasNoLengthLimit_data();
   void resultBoxHasNoLengthLimit();
   void putFailsOnceTheBoxIsGone();
+
+  void screenReaderReadsTheNewsAndTheTextWhole();
 
   void messageBoxAnswers_data();
   void messageBoxAnswers();
@@ -453,6 +456,51 @@ void FormWindowTest::resultBoxHasNoLengthLimit_data() {
   QTest::newRow("QLineEdit's default limit") << 32767;
   QTest::newRow("one past it") << 32768;
   QTest::newRow("a hundred thousand") << 100000;
+}
+
+// What a screen reader reads; what it is told as it happens needs a bridge
+// that listens, which the offscreen platform has not (the e2e checks with
+// Orca hear it).
+void FormWindowTest::screenReaderReadsTheNewsAndTheTextWhole() {
+  QAccessibleInterface* window =
+      QAccessible::queryAccessibleInterface(form_.get());
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Description),
+           QStringLiteral("JADWAL PERKULIAHAN KELAS 12.3A.31 SEMESTER 3\n"
+                          "Silahkan Pilih Hari"));
+  // The news comes after the widgets, with nothing to read before a put.
+  QAccessibleInterface* news = window->child(window->childCount() - 1);
+  QVERIFY(news && news->role() == QAccessible::Notification);
+  QCOMPARE(window->indexOfChild(news), window->childCount() - 1);
+  QCOMPARE(news->parent(), window);
+  QVERIFY(news->state().invisible);
+  for (const char* button : {"cmdsenin", "cmdkamis"}) {
+    const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
+    QVERIFY(form_->textBox("txthasil").putText(text) == Status::ok);
+    QCOMPARE(news->text(QAccessible::Name), entryText(button));
+    QVERIFY(!news->state().invisible);
+  }
+  // The text is one run of attributes, at every offset: Orca joins the runs
+  // to speak the text.
+  QAccessibleInterface* box =
+      QAccessible::queryAccessibleInterface(control<QLineEdit>("txthasil"));
+  QAccessibleTextInterface* text = box->textInterface();
+  QVERIFY(text && box->editableTextInterface());
+  const int length = text->characterCount();
+  QCOMPARE(length, entryText("cmdkamis").size());
+  QCOMPARE(box->text(QAccessible::Value), entryText("cmdkamis"));
+  for (int offset : {0, 1, length - 1, length}) {
+    int start = -1;
+    int end = -1;
+    text->attributes(offset, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, length);
+  }
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(-2, QAccessible::LineBoundary, &start, &end),
+           entryText("cmdkamis"));
+  QCOMPARE(end - start, length);
 }
 
 void FormWindowTest::resultBoxHasNoLengthLimit() {

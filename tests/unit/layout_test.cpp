@@ -77,6 +77,23 @@ TEST(TabCycle, WrapsBothWaysAndStartsFromTheFirst) {
   EXPECT_EQ(at, "cmdsenin");
 }
 
+TEST(LabelsText, IsTheLabelsAsShownInOrderOneALine) {
+  EXPECT_TRUE(labelsText(window::Form1) ==
+              u"JADWAL PERKULIAHAN KELAS 12.3A.31 SEMESTER 3\n"
+              u"Silahkan Pilih Hari");
+  // Access marks go; buttons and boxes are not labels.
+  const ControlDescription controls[] = {
+      {.kind = ControlKind::commandButton, .caption = u"&OK"},
+      {.kind = ControlKind::label, .caption = u"R&&D"},
+      {.kind = ControlKind::textBox, .caption = u"typed"},
+      {.kind = ControlKind::label, .caption = u"&Name"}};
+  WindowDescription window = window::Form1;
+  window.controls = controls;
+  EXPECT_TRUE(labelsText(window) == u"R&D\nName");
+  window.controls = {};
+  EXPECT_TRUE(labelsText(window).empty());
+}
+
 TEST(AccessKeys, OneButtonIsPressedSharedLettersMoveTheFocusInTurn) {
   const auto& form = window::Form1;
   struct Case {

@@ -2,8 +2,9 @@
 // answer, that they are made once for as long as some client holds them and
 // all released once the last one lets go, that one put tells clients of the
 // new value once, also where the system's edit tells of it itself (as
-// Windows' does, and Wine's does not), and that an object held past the
-// window's end answers that it is gone.
+// Windows' does, and Wine's does not), that each put is news for a reader
+// whose focus is elsewhere once, by the one route the system offers, and
+// that an object held past the window's end answers that it is gone.
 // windows.h before the headers that build on it.
 #include <windows.h>
 //
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/layout.h"
+#include "platform/win32/announce.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
@@ -182,6 +184,9 @@ void readEverything(FormWindow& form) {
                narrow(nameOf(object.get(), CHILDID_SELF)));
   }
   expect(described == 2, "two buttons described");
+  expect(descriptionOf(root.get()) == platform::labelsText(window::Form1),
+         "the form is described by its labels: " +
+             narrow(descriptionOf(root.get())));
 
   const int dpi = platform::win32::DpiFunctions().of(handle);
   expectLabelPlaces(root.get(), handle, dpi);
@@ -244,6 +249,148 @@ void tellsEachPutOnce(FormWindow& form) {
   UnhookWinEvent(hook);
 }
 
+// A screen reader's news of each put, by each route the system may offer,
+// with a test's calls standing in for UI Automation and the annotation.
+struct Heard {
+  int notifications = 0;
+  std::wstring last;
+  int marks = 0;
+  int unmarks = 0;
+};
+Heard heard;
+
+class FakeProvider final : public IRawElementProviderSimple {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (id != IID_IUnknown && id != IID_IRawElementProviderSimple) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references; }
+  HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID, IUnknown**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID, VARIANT*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE
+  get_HostRawElementProvider(IRawElementProviderSimple**) override {
+    return E_NOTIMPL;
+  }
+  ULONG references = 0;
+};
+FakeProvider provider;
+
+HRESULT WINAPI hostProvider(HWND, IRawElementProviderSimple** out) {
+  provider.AddRef();
+  *out = &provider;
+  return S_OK;
+}
+HRESULT WINAPI noHostProvider(HWND, IRawElementProviderSimple** out) {
+  *out = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT WINAPI raiseNotification(IRawElementProviderSimple* from, int, int,
+                                 BSTR text, BSTR) {
+  if (from == &provider) ++heard.notifications;
+  heard.last.assign(text, SysStringLen(text));
+  return S_OK;
+}
+bool markLive(HWND, bool live) {
+  ++(live ? heard.marks : heard.unmarks);
+  return true;
+}
+
+constexpr wchar_t liveProperty[] = L"jadwal.test.liveRegionChanges";
+
+void CALLBACK countLiveRegionChange(HWINEVENTHOOK, DWORD, HWND window,
+                                    LONG object, LONG child, DWORD, DWORD) {
+  if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+  const auto seen = reinterpret_cast<INT_PTR>(GetPropW(window, liveProperty));
+  if (seen) SetPropW(window, liveProperty, reinterpret_cast<HANDLE>(seen + 1));
+}
+
+using platform::win32::Announcer;
+using platform::win32::AnnouncingCalls;
+using Route = Announcer::Route;
+
+void announcesEachPutOnce(FormWindow& form) {
+  const HWND edit = childWindow(form.handle(), u"", L"edit");
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+      GetModuleHandleW(nullptr), countLiveRegionChange, GetCurrentProcessId(),
+      GetCurrentThreadId(), WINEVENT_INCONTEXT);
+  expect(hook != nullptr, "an in-context hook for live regions");
+  struct Case {
+    const char* what;
+    AnnouncingCalls calls;
+    Route route;
+  };
+  const Case cases[] = {
+      {"UI Automation's notification",
+       {hostProvider, raiseNotification, markLive},
+       Route::notification},
+      {"no notification without a provider",
+       {noHostProvider, raiseNotification, markLive},
+       Route::liveRegion},
+      {"the live region alone",
+       {nullptr, nullptr, markLive},
+       Route::liveRegion},
+      {"nothing offered", {}, Route::none},
+  };
+  const std::wstring_view texts[] = {L"satu", L"dua", L"dua", L"tiga"};
+  for (const Case& c : cases) {
+    heard = {};
+    SetPropW(edit, liveProperty, reinterpret_cast<HANDLE>(1));
+    {
+      Announcer announcer(edit, c.calls);
+      expect(announcer.route() == c.route,
+             std::string(c.what) + ": another route");
+      for (std::wstring_view text : texts) announcer.announce(text);
+    }
+    const int live = static_cast<int>(reinterpret_cast<INT_PTR>(
+                         RemovePropW(edit, liveProperty))) -
+                     1;
+    const bool notifies = c.route == Route::notification;
+    const bool lives = c.route == Route::liveRegion;
+    expect(heard.notifications == (notifies ? 4 : 0) &&
+               (!notifies || heard.last == L"tiga"),
+           std::string(c.what) + ": 4 puts, " +
+               std::to_string(heard.notifications) + " notifications");
+    expect(live == (lives ? 4 : 0), std::string(c.what) + ": 4 puts, " +
+                                        std::to_string(live) +
+                                        " live-region events");
+    expect(heard.marks == (c.calls.markLive && !notifies ? 1 : 0) &&
+               heard.unmarks == (lives ? 1 : 0),
+           std::string(c.what) + ": marked live " +
+               std::to_string(heard.marks) + " times, unmarked " +
+               std::to_string(heard.unmarks));
+  }
+  expect(provider.references == 0, "the provider released");
+
+  // The system's own, through the form's puts: Wine 8 offers neither
+  // route; where it offers one, each put is told by it once.
+  const Route system = Announcer(edit).route();
+  SetPropW(edit, liveProperty, reinterpret_cast<HANDLE>(1));
+  for (std::u16string_view text : {u"satu", u""})
+    form.textBox(window::resultBox).putText(text);
+  const int live = static_cast<int>(reinterpret_cast<INT_PTR>(
+                       RemovePropW(edit, liveProperty))) -
+                   1;
+  expect(live == (system == Route::liveRegion ? 2 : 0),
+         "2 puts through the form, " + std::to_string(live) +
+             " live-region events");
+  UnhookWinEvent(hook);
+}
+
 void cutOffWithTheWindow(FormWindow& form) {
   const HWND edit = childWindow(form.handle(), u"", L"edit");
   IAccessible* root = nullptr;
@@ -287,6 +434,7 @@ int main() {
     }
     readEverything(form);
     tellsEachPutOnce(form);
+    announcesEachPutOnce(form);
     cutOffWithTheWindow(form);
   }
   return expect.verdict();
