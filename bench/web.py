@@ -22,7 +22,6 @@ import statistics
 import sys
 import tempfile
 import threading
-import time
 from pathlib import Path
 
 from harness.browser import Chromium
@@ -348,7 +347,8 @@ def report(name, samples, row, table_head):
     floor_own = statistics.median(o + w for o, w in sizes["floor"])
     total = own + worker
     verdict = "within" if total <= TRANSFER_LIMIT else "OVER"
-    jadwal_sent = sorted({p for s in samples["jadwal"] for p, _ in s["sent"]})
+    jadwal_sent = sorted({p.rsplit("/", 1)[-1] or "/"
+                          for s in samples["jadwal"] for p, _ in s["sent"]})
     lines = [f"### {name}", "", *table_head,
              ratio_row("first contentful paint (ms)", "fcp_ms",
                        median("jadwal", "fcp_ms"), median("floor", "fcp_ms"),
@@ -370,7 +370,7 @@ def report(name, samples, row, table_head):
              f"Ratios are medians of the rounds' own ratios (for clicks, of "
              f"each round's median click); the figures beside them are "
              f"medians of all samples. Rounds: {len(samples['jadwal'])}. "
-             f"jadwal's files sent: {', '.join(p.rsplit('/', 1)[-1] or '/' for p in jadwal_sent)}.",
+             f"jadwal's files sent: {', '.join(jadwal_sent)}.",
              ""]
     return lines
 
