@@ -2,8 +2,9 @@
 """Benchmarks jadwal against its bare-toolkit floors.
 
     python3 bench/run.py [--rounds N] [--clicks N]
-                         [--only linux|windows|huge-text]
-                         [--linux-build DIR] [--windows-build DIR] [--json FILE]
+                         [--only linux|windows|web|huge-text]
+                         [--linux-build DIR] [--windows-build DIR]
+                         [--web-build DIR] [--json FILE]
 
 Builds are not made here: build both presets first (scripts/test.sh does).
 Starts its own Xvfb display with openbox. For each build it launches the
@@ -20,7 +21,8 @@ hover look may then be painted once more. The Windows programs run under one Win
 the tests make theirs (with Wine's fonts), whose services a second, idle
 Wine process keeps up. The Linux start-up is also counted in instructions
 under callgrind (offscreen platform, ending after the first paint). Prints
-medians and the ratios program/floor against the targets.
+medians and the ratios program/floor against the targets. The browser
+build is measured in headless Chromium by bench/web.py.
 
 The huge-text rows (--only huge-text, once each, Linux only) paste 1 MB and
 then 10 MB into the result box of the Linux program and of its floor (a
@@ -395,22 +397,36 @@ def main():
     parser.add_argument("--clicks", type=int, default=10,
                         help="clicks per round")
     parser.add_argument("--callgrind-rounds", type=int, default=3)
-    parser.add_argument("--only", choices=("linux", "windows", "huge-text"))
+    parser.add_argument("--only",
+                        choices=("linux", "windows", "web", "huge-text"))
     parser.add_argument("--linux-build", type=Path,
                         default=ROOT / "build" / "linux")
     parser.add_argument("--windows-build", type=Path,
                         default=ROOT / "build" / "windows-x86")
+    parser.add_argument("--web-build", type=Path,
+                        default=ROOT / "build" / "web")
     parser.add_argument("--json", type=Path, help="write the raw samples here")
     options = parser.parse_args()
 
+    raw = {}
+    lines = []
+    if options.only in (None, "web"):
+        import web
+        raw["web"], lines = web.run(options.web_build / "site",
+                                    options.rounds, options.clicks, row,
+                                    TABLE_HEAD)
+        if options.only == "web":
+            if options.json:
+                options.json.write_text(json.dumps(raw, indent=1))
+            print("\n".join(lines))
+            return
     xprobe = options.linux_build / "bench" / "jadwal_bench_xprobe"
     if not xprobe.exists():
         sys.exit(f"{xprobe} is missing: build the linux preset first")
-    raw = {}
-    lines = []
     if options.only in (None, "huge-text"):
-        raw["huge_text"], lines = huge_text(options.linux_build)
-        if options.only:
+        raw["huge_text"], huge_lines = huge_text(options.linux_build)
+        lines += huge_lines
+        if options.only == "huge-text":
             print("\n".join(lines))
             return
     desktop = Desktop(SCREEN, dpi=96)

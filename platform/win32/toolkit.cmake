@@ -11,6 +11,9 @@ add_compile_options(-fno-exceptions)
 # Each function in a section of its own, so that the linker leaves out
 # what nothing calls (jadwal_link_options).
 add_compile_options(-ffunction-sections -fdata-sections)
+# Small beats fast: nothing in the program is hot, and it is one file to
+# copy. After the build type's -O3, so this one holds.
+add_compile_options(-Os)
 
 # jadwal_link_options(target): how the tree's Windows programs are linked.
 # Each is one file that runs from any folder: the compiler's runtime linked
