@@ -2,9 +2,10 @@
 // elements by their place in the window's description, the browser's input
 // queued for the runtime's event loop, and the page's message box.
 //
-// Input is taken from the moment the script runs, before the wasm has
-// arrived: a press made then waits in the queue and is answered once the
-// runtime has attached to the page.
+// Input is taken from the page's first paint, before this script and the
+// wasm have arrived (the page's own script keeps it until this runs): a press
+// made then waits in the queue and is answered once the runtime has attached
+// to the page.
 mergeInto(LibraryManager.library, {
   $jadwalPage__postset: 'jadwalPage.listen();',
   $jadwalPage: {
@@ -15,6 +16,7 @@ mergeInto(LibraryManager.library, {
     letters: null,  // the access letters the page's buttons show
     queue: null,
     wake: null,  // the loop's wait, while it waits
+    pressing: false,  // while the program presses a button itself
     ended: false,
 
     listen: function() {
@@ -23,47 +25,20 @@ mergeInto(LibraryManager.library, {
       page.places = new Map();
       page.letters = new Set();
       page.queue = [];
+      // What the page's own script kept of the presses made before this
+      // one ran (page.cpp), its listeners gone from here on.
+      var early = window.jadwalEarly ? window.jadwalEarly() : [];
       // A press on the window outside its controls leaves the focus where
       // it was, as on the desktop.
       document.addEventListener('mousedown', function(event) {
         if (!event.target.closest('button, input, dialog'))
           event.preventDefault();
       });
-      document.addEventListener('click', function(event) {
-        var button = event.target.closest && event.target.closest('button');
-        if (!button || page.ended || page.box().open) return;
-        page.post({kind: 1, element: button});
-      });
+      document.addEventListener('click', page.press);
       // Before the page's own handling: Tab moves within the window and
       // wraps, which a browser does not do by itself.
       document.addEventListener('keydown', function(event) {
-        if (page.ended) return;
-        // A held Enter or Space presses once: its repeats answer nothing,
-        // neither on a button nor in a box that the first press opened.
-        if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
-          event.preventDefault();
-          return;
-        }
-        if (page.box().open) {
-          page.boxKey(event);
-          return;
-        }
-        var focused = document.activeElement;
-        if (event.key === 'Tab' && !event.altKey && !event.ctrlKey &&
-            !event.metaKey) {
-          event.preventDefault();
-          page.post({kind: 2, element: focused, backwards: event.shiftKey});
-          return;
-        }
-        if (event.altKey && !event.ctrlKey && !event.metaKey &&
-            /^[a-z]$/i.test(event.key)) {
-          var letter = event.key.toUpperCase();
-          // Alt with a letter no button has is nobody's key, as on the
-          // desktop: it types nothing.
-          event.preventDefault();
-          if (page.letters.has(letter))
-            page.post({kind: 3, element: focused, letter: letter});
-        }
+        page.key(event, document.activeElement);
       }, true);
       for (var button of document.querySelectorAll('[aria-keyshortcuts]'))
         page.letters.add(button.getAttribute('aria-keyshortcuts').slice(-1));
@@ -71,10 +46,57 @@ mergeInto(LibraryManager.library, {
       // (https, or this machine).
       if ('serviceWorker' in navigator)
         navigator.serviceWorker.register('sw.js').catch(function() {});
+      // In the order they came, each once; what the browser would have done
+      // with them was stopped when they came.
+      for (var kept of early) {
+        if (kept[0].type === 'click') page.press(kept[0]);
+        else if (kept[0].type === 'keydown') page.key(kept[0], kept[1]);
+      }
+    },
+
+    press: function(event) {
+      var page = jadwalPage;
+      var button = event.target.closest && event.target.closest('button');
+      if (!button || page.ended || page.box().open) return;
+      page.post({kind: 1, element: button});
+    },
+
+    // focused: where the focus was when the key came.
+    key: function(event, focused) {
+      var page = jadwalPage;
+      if (page.ended) return;
+      // A held Enter or Space presses once: its repeats answer nothing,
+      // neither on a button nor in a box that the first press opened.
+      if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        return;
+      }
+      if (page.box().open) {
+        page.boxKey(event);
+        return;
+      }
+      if (event.key === 'Tab' && !event.altKey && !event.ctrlKey &&
+          !event.metaKey) {
+        event.preventDefault();
+        page.post({kind: 2, element: focused, backwards: event.shiftKey});
+        return;
+      }
+      if (event.altKey && !event.ctrlKey && !event.metaKey &&
+          /^[a-z]$/i.test(event.key)) {
+        var letter = event.key.toUpperCase();
+        // Alt with a letter no button has is nobody's key, as on the
+        // desktop: it types nothing.
+        event.preventDefault();
+        if (page.letters.has(letter))
+          page.post({kind: 3, element: focused, letter: letter});
+      }
     },
 
     post: function(event) {
-      jadwalPage.queue.push(event);
+      // A press the program makes is answered next, before the input that
+      // came after the key that made it.
+      if (jadwalPage.pressing) jadwalPage.queue.unshift(event);
+      else jadwalPage.queue.push(event);
       if (jadwalPage.wake) {
         var wake = jadwalPage.wake;
         jadwalPage.wake = null;
@@ -139,7 +161,14 @@ mergeInto(LibraryManager.library, {
   jadwal_focus: function(place) { jadwalPage.elements[place].focus(); },
 
   jadwal_click__deps: ['$jadwalPage'],
-  jadwal_click: function(place) { jadwalPage.elements[place].click(); },
+  jadwal_click: function(place) {
+    jadwalPage.pressing = true;
+    try {
+      jadwalPage.elements[place].click();
+    } finally {
+      jadwalPage.pressing = false;
+    }
+  },
 
   jadwal_put__deps: ['$jadwalPage'],
   jadwal_put: function(place, text, length) {

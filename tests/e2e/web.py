@@ -299,6 +299,9 @@ def console_and_requests(app, target):
     foreign = [u for u in app.page.requested_urls()
                if not u.startswith(app.site.url)]
     check(not foreign, f"the page asked for {foreign}")
+    # The page's preload of the wasm is what the script's fetch takes.
+    wasm = [u for u in app.page.requested_urls() if u.endswith(".wasm")]
+    check(len(wasm) == 1, f"the page asked for its wasm as {wasm}")
     kept = app.page.evaluate(
         "[document.cookie, localStorage.length, sessionStorage.length]")
     check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
@@ -460,6 +463,55 @@ def press_before_ready(app, target):
                                     "twice")
 
 
+def press_before_script(app, target):
+    """Presses made once the page has painted but before the program's
+    script has run (the script itself held back) are kept by the page and
+    answered once the program is there, each once and in their order: a
+    click, Alt+J, then a click that asks the question."""
+    page = app.browser.open("about:blank", *app.size, network_only=True)
+    # Every text the result box is given, in turn.
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.given = [];
+        const value = Object.getOwnPropertyDescriptor(
+            HTMLInputElement.prototype, 'value');
+        Object.defineProperty(HTMLInputElement.prototype, 'value', {
+            get() { return value.get.call(this); },
+            set(text) { window.given.push(text); value.set.call(this, text); },
+        });"""})
+    page.send("Fetch.enable", {"patterns": [{"urlPattern": "*/jadwal.js"}]})
+    mark = len(page.events())
+    page.post("Page.navigate", {"url": app.site.url})
+    held = app.browser.wait_event("Fetch.requestPaused", page.session,
+                                  after=mark)
+    wait_for(lambda: page.evaluate(
+        "performance.getEntriesByName('first-contentful-paint').length"),
+        "the page's first paint with its script held back")
+    page.click(*app.at("cmdrabu"))
+    page.key("alt+j")
+    page.click(*app.at("cmdkeluar"))
+    shown = page.evaluate("[window.given, document.getElementById('box').open,"
+                          " typeof jadwalPage]")
+    check(shown == [[], False, "undefined"],
+          f"the presses were answered before the script ran: {shown}")
+    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    app.page = page
+    state = app.question()
+    given = page.evaluate("window.given")
+    expected = [TEXTS["cmdrabu"], TEXTS["cmdjumat"]]
+    check(given == expected, f"the early presses gave "
+                             f"{[describe(t) for t in given]}, not "
+                             f"{[describe(t) for t in expected]}")
+    check(state["text"] == QUESTION_PROMPT, f"the box says {state['text']!r}")
+    app.key("Escape")
+    app.wait_closed()
+    app.click("cmdsenin")
+    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
+    check(not app.question_shown(), "the early press on cmdkeluar asked "
+                                    "twice")
+    errors = page.console_errors()
+    check(not errors, f"the console reports: {errors}")
+
+
 def offline(app, target):
     """After the first visit the site works with the network gone: the
     server stopped, a reload shows the window and answers presses."""
@@ -573,6 +625,8 @@ SCENARIOS = [
     ("looks", "the markup alone shows the window", markup_alone),
     ("start", "presses before the program arrives are answered once",
      press_before_ready),
+    ("start", "presses before the script has run are answered once, in order",
+     press_before_script),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),
