@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Benchmarks jadwal against its bare-toolkit floors.
 
-    python3 bench/run.py [--rounds N] [--clicks N] [--only linux|windows|web]
+    python3 bench/run.py [--rounds N] [--clicks N]
+                         [--only linux|windows|web|huge-text]
                          [--linux-build DIR] [--windows-build DIR]
                          [--web-build DIR] [--json FILE]
 
@@ -22,6 +23,12 @@ Wine process keeps up. The Linux start-up is also counted in instructions
 under callgrind (offscreen platform, ending after the first paint). Prints
 medians and the ratios program/floor against the targets. The browser
 build is measured in headless Chromium by bench/web.py.
+
+The huge-text rows (--only huge-text, once each, Linux only) paste 1 MB and
+then 10 MB into the result box of the Linux program and of its floor (a
+plain QLineEdit): the CPU each uses while nothing happens, how long the
+paste keeps it busy, how soon the next day button's text shows after it,
+and the memory once that text is in, against the memory before any paste.
 """
 
 import argparse
@@ -32,6 +39,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -39,8 +47,10 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tests"))
 from harness import wine  # noqa: E402
-from harness.desktop import Desktop  # noqa: E402
+from harness.app import App  # noqa: E402
+from harness.desktop import Desktop, Timeout, wait_for  # noqa: E402
 from harness.expected import CAPTION, PLACES, centre  # noqa: E402
+from harness.targets import QtTarget  # noqa: E402
 
 SCREEN = (1280, 1024)
 # Client coordinates at 96 dpi: SENIN and SELASA, and the result box.
@@ -268,13 +278,127 @@ def report(name, samples):
     return lines
 
 
+# Huge text in the result box -------------------------------------------------
+
+def cpu_seconds(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def rss_kib(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
+def busy_share(pid, seconds):
+    """The share of one core the process uses over the next seconds."""
+    before = cpu_seconds(pid)
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - before) / seconds
+
+
+def settle(pid, limit):
+    """Seconds until the process has used under 2 % of a core for a whole
+    half second, or None if it is still busy after limit seconds."""
+    start = time.monotonic()
+    while time.monotonic() - start < limit:
+        if busy_share(pid, 0.5) < 0.02:
+            return time.monotonic() - start - 0.5
+    return None
+
+
+def box_look(app):
+    return app.screenshot().pixels(PLACES["txthasil"])
+
+
+def huge_text_run(app, program):
+    app.start(program)
+    pid = app.process.pid
+    settle(pid, 30)
+    # What SENIN's text looks like in the box, the focus on SENIN.
+    app.click("cmdsenin")
+    settle(pid, 30)
+    senin = list(box_look(app))
+    idle_kib = rss_kib(pid)
+    figures = {"idle_kib": idle_kib}
+    desktop = app.desktop
+    for megabytes in (1, 10):
+        desktop.set_clipboard("x" * (megabytes << 20))
+        desktop.act(*desktop.click_words(app.window, *app.at("txthasil")),
+                    *desktop.keys_words("ctrl+a", "ctrl+v"))
+        busy = settle(pid, 60)
+        figures[f"paste_{megabytes}_s"] = busy
+        # The focus stays in the box, its caret shown.
+        figures[f"idle_cpu_{megabytes}"] = busy_share(pid, 5)
+        figures[f"rss_{megabytes}_kib"] = rss_kib(pid)
+        start = time.monotonic()
+        app.click("cmdsenin")
+        try:
+            wait_for(lambda: list(box_look(app)) == senin,
+                     "the text of SENIN in the box", 120)
+            figures[f"next_text_{megabytes}_s"] = time.monotonic() - start
+        except Timeout:
+            figures[f"next_text_{megabytes}_s"] = None
+        settle(pid, 60)
+        figures[f"rss_after_{megabytes}_kib"] = rss_kib(pid)
+    return figures
+
+
+def huge_text(build):
+    """The rows of the huge-text table, for jadwal and its floor."""
+    results = {}
+    for program in ("jadwal", "floor"):
+        workdir = tempfile.mkdtemp(prefix="jadwal-bench-huge-")
+        app = App(QtTarget({"jadwal": str(build / "jadwal"),
+                            "floor": str(build / "bench" /
+                                         "jadwal_floor_qt")}), workdir)
+        try:
+            results[program] = huge_text_run(app, program)
+        finally:
+            app.close()
+            shutil.rmtree(workdir, ignore_errors=True)
+        print(f"  huge text: {program} done", file=sys.stderr)
+
+    def seconds(value):
+        return "still busy" if value is None else f"{value:.2f}"
+
+    def kib(value):
+        return f"{value:,}"
+
+    def line(metric, show):
+        shown = [show(results[p]) for p in ("jadwal", "floor")]
+        return f"| {metric} | {shown[0]} | {shown[1]} |"
+
+    lines = ["### Huge text in the result box (Linux)", "",
+             "| metric | jadwal | floor (plain QLineEdit) |", "|---|---|---|",
+             line("memory before any paste, VmRSS (KiB)",
+                  lambda r: kib(r["idle_kib"]))]
+    for mb in (1, 10):
+        lines += [
+            line(f"{mb} MB pasted: busy until laid out (s)",
+                 lambda r: seconds(r[f"paste_{mb}_s"])),
+            line(f"{mb} MB in the focused box: CPU while idle (% of a core)",
+                 lambda r: f"{100 * r[f'idle_cpu_{mb}']:.1f}"),
+            line(f"{mb} MB in the box, VmRSS (KiB)",
+                 lambda r: kib(r[f"rss_{mb}_kib"])),
+            line(f"{mb} MB: the next day button's text shows after (s)",
+                 lambda r: seconds(r[f"next_text_{mb}_s"])),
+            line(f"{mb} MB: VmRSS once that text is in, over before any "
+                 f"paste", lambda r: f"{r[f'rss_after_{mb}_kib'] / r['idle_kib']:.2f} x"),
+        ]
+    return results, lines + [""]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--clicks", type=int, default=10,
                         help="clicks per round")
     parser.add_argument("--callgrind-rounds", type=int, default=3)
-    parser.add_argument("--only", choices=("linux", "windows", "web"))
+    parser.add_argument("--only",
+                        choices=("linux", "windows", "web", "huge-text"))
     parser.add_argument("--linux-build", type=Path,
                         default=ROOT / "build" / "linux")
     parser.add_argument("--windows-build", type=Path,
@@ -299,6 +423,12 @@ def main():
     xprobe = options.linux_build / "bench" / "jadwal_bench_xprobe"
     if not xprobe.exists():
         sys.exit(f"{xprobe} is missing: build the linux preset first")
+    if options.only in (None, "huge-text"):
+        raw["huge_text"], huge_lines = huge_text(options.linux_build)
+        lines += huge_lines
+        if options.only == "huge-text":
+            print("\n".join(lines))
+            return
     desktop = Desktop(SCREEN, dpi=96)
     try:
         if options.only in (None, "linux"):

@@ -31,6 +31,9 @@ One small window: press a day and the result box shows that day's
 lecture (time, course, lecturer code and room), or that there is none."""
 # The look needs the fallback face of the fonts.
 EXTRA_DEPENDS = "fonts-liberation | fonts-liberation2"
+# Qt's X platform comes with its libraries; on a Wayland desktop it needs
+# this plugin, or it falls back to X through Xwayland.
+RECOMMENDS = "qt6-wayland"
 
 
 def run(command, **kwargs):
@@ -132,6 +135,7 @@ def main():
                    f"Maintainer: {MAINTAINER}\n"
                    f"Installed-Size: {installed_kib}\n"
                    f"Depends: {depends_line}\n"
+                   f"Recommends: {RECOMMENDS}\n"
                    f"Section: education\n"
                    f"Priority: optional\n"
                    f"Description: {SUMMARY}\n{description}\n")

@@ -6,6 +6,7 @@ set -eu
 packages="
   cmake ninja-build g++ pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core
+  qt6-wayland weston qt6-gtk-platformtheme
   dpkg-dev desktop-file-utils lintian man-db
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32 fonts-wine wixl msitools
@@ -14,7 +15,7 @@ packages="
   orca speech-dispatcher
   python3 file valgrind git
   emscripten chromium
-  libx11-dev libxdamage-dev libxtst-dev libxcb1-dev
+  libx11-dev libxdamage-dev libxtst-dev
 "
 
 missing=""

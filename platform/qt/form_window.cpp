@@ -1,21 +1,30 @@
 #include "platform/qt/form_window.h"
 
+#include <malloc.h>
+
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyleHints>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
 #include <memory>
 
+#include "platform/colours.h"
 #include "platform/error_report.h"
 #include "platform/layout.h"
 #include "platform/qt/accessible.h"
@@ -39,6 +48,12 @@ QString toQString(std::string_view ascii) {
 
 QColor toQColor(Colour colour) {
   return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+Colour toColour(const QColor& colour) {
+  return static_cast<Colour>(colour.red()) |
+         static_cast<Colour>(colour.green()) << 8 |
+         static_cast<Colour>(colour.blue()) << 16;
 }
 
 QRect toQRect(const TwipRect& rect) {
@@ -84,12 +99,31 @@ QIcon programIcon() {
   return icon;
 }
 
+// A text longer than this is laid out and drawn whole at every repaint,
+// which takes a visible moment: a tenth of a second for a million
+// characters. The result box's caret then stops blinking, so that the box
+// is repainted only when something changes.
+constexpr qsizetype longText = 10'000;
+
 // The result box. Alt with a letter that no button has is nobody's key, as
 // on Windows: it must not type the letter (the buttons' own access keys are
 // shortcuts, handled before the box sees the key).
 class ResultLineEdit final : public QLineEdit {
  public:
-  using QLineEdit::QLineEdit;
+  ResultLineEdit(const QString& text, QWidget* parent)
+      : QLineEdit(text, parent),
+        flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) {
+    // The caret's blink is the application's; the box is its only caret.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+      QGuiApplication::styleHints()->setCursorFlashTime(
+          now.size() > longText ? 0 : flashTime_);
+    });
+  }
+  ~ResultLineEdit() override {
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
+  }
+  ResultLineEdit(const ResultLineEdit&) = delete;
+  ResultLineEdit& operator=(const ResultLineEdit&) = delete;
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
@@ -120,8 +154,51 @@ class ResultLineEdit final : public QLineEdit {
       event->ignore();
       return;
     }
+    if (event->matches(QKeySequence::Paste) && pasteLong(QClipboard::Clipboard))
+      return;
     QLineEdit::keyPressEvent(event);
   }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    // X's middle-button paste of the selection.
+    if (event->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+      deselect();
+      if (pasteLong(QClipboard::Selection)) return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Qt names the menu's actions by their text alone.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+      if (!action->text().startsWith(pasteText)) continue;
+      disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, [this] {
+        if (!pasteLong(QClipboard::Clipboard)) paste();
+      });
+    }
+    menu->exec(event->globalPos());
+  }
+
+ private:
+  // QLineEdit records a paste as one undo step for each character, and its
+  // list keeps that room when the text is replaced: 16 bytes a character
+  // for the rest of the run. A long paste replaces the text in one step
+  // instead, which forgets the undo history, as setting the text does.
+  bool pasteLong(QClipboard::Mode mode) {
+    if (isReadOnly()) return false;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (pasted.size() <= longText) return false;
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    setText(text().replace(from, selectionLength(), pasted));
+    setCursorPosition(from + static_cast<int>(pasted.size()));
+    return true;
+  }
+
+  int flashTime_;  // the desktop's
 };
 
 // Keeps key repeats from a box while it is up. The repeats of a key held
@@ -171,7 +248,9 @@ class RepeatsIgnored final : public QObject {
   quint64 releasedAt_ = 0;
 };
 
-void setTextColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
+// Sets the role in every colour group: the colour holds in an inactive or
+// disabled window too.
+void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget.palette();
   palette.setColor(role, toQColor(colour));
   widget.setPalette(palette);
@@ -184,10 +263,14 @@ LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit, News* news)
 
 Status LineEditBox::putText(std::u16string_view text) {
   if (!edit_) return Status::failed;
+  const bool wasLong = edit_->text().size() > longText;
   edit_->setText(toQString(text));
   // As on Windows: the caret, and so the view, at the start of a long text.
   edit_->setCursorPosition(0);
   if (news_) news_->tell(edit_->text());
+  // The layout of a long text is freed in pieces that the allocator keeps
+  // for itself: given back, the program is as small as before it.
+  if (wasLong) malloc_trim(0);
   return Status::ok;
 }
 
@@ -241,8 +324,7 @@ void FormWindow::addControl(const WindowDescription& window,
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setAlignment(toQAlignment(control.alignment));
-      if (control.textColour)
-        setTextColour(*label, QPalette::WindowText, *control.textColour);
+      setColour(*label, QPalette::WindowText, labelText(control));
       widget = label;
       break;
     }
@@ -251,7 +333,7 @@ void FormWindow::addControl(const WindowDescription& window,
       // Outside a dialog, only this makes Enter press the focused button.
       button->setAutoDefault(true);
       if (control.textColour)
-        setTextColour(*button, QPalette::ButtonText, *control.textColour);
+        setColour(*button, QPalette::ButtonText, *control.textColour);
       if (click)
         connect(button, &QPushButton::clicked, this,
                 [this, name = std::string(control.name), click] {
@@ -265,8 +347,13 @@ void FormWindow::addControl(const WindowDescription& window,
       // QLineEdit's default limit would cut the text at 32,767 characters.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->setAlignment(toQAlignment(control.alignment));
-      if (control.textColour)
-        setTextColour(*edit, QPalette::Text, *control.textColour);
+      if (control.textColour) {
+        setColour(*edit, QPalette::Text, *control.textColour);
+        setColour(*edit, QPalette::Base,
+                  editBackground(*control.textColour,
+                                 toColour(edit->palette().color(
+                                     QPalette::Active, QPalette::Base))));
+      }
       textBoxes_.add(
           std::make_unique<LineEditBox>(control.name, edit, new News(*this)));
       widget = edit;

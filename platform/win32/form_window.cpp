@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/win32/report.h"
 #include "platform/win32/text.h"
 
@@ -54,7 +55,8 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
       clicks_(project),
       instance_(instance),
       background_(CreateSolidBrush(form_.background)),
-      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))) {
+      editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
+      standardEditBackground_(CreateSolidBrush(standardEditBackground)) {
   if (clicks_.error()) raise(*clicks_.error());
   for (const ControlDescription& control : form_.controls) {
     controls_.push_back({&control, nullptr});
@@ -158,6 +160,10 @@ int FormWindow::messageBox(std::u16string_view prompt, int flags,
       WH_MSGFILTER, ignoreRepeatedKeys, nullptr, GetCurrentThreadId()));
   const int answer = MessageBoxW(handle(), wide(prompt).c_str(),
                                  wide(title).c_str(), static_cast<UINT>(flags));
+  // Closed from outside while the box was up (another program's WM_CLOSE,
+  // as Task Manager's "End task" sends): the window is gone, and its box
+  // with it. That is the close through the frame, not a failure.
+  if (answer == 0 && !handle()) end();
   if (answer == 0) raiseSystemFailure({form_.name, "showing a message failed"});
   return answer;
 }
@@ -232,9 +238,14 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
       if (const Control* control = controlOf(reinterpret_cast<HWND>(lParam));
           control && control->description->textColour) {
         const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, *control->description->textColour);
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(editBackground_.get());
+        const Colour text = *control->description->textColour;
+        const Colour system = GetSysColor(COLOR_WINDOW);
+        const Colour background = editBackground(text, system);
+        SetTextColor(dc, text);
+        SetBkColor(dc, background);
+        return reinterpret_cast<LRESULT>(background == system
+                                             ? editBackground_.get()
+                                             : standardEditBackground_.get());
       }
       break;
     case WM_DPICHANGED: {
@@ -423,8 +434,7 @@ void FormWindow::paintLabels(HDC dc) const {
     // DrawTextW draws nothing beyond the box.
     if (RECT shown; clipped && !IntersectRect(&shown, &box, &painted)) continue;
     const ScopedSelect font(dc, fonts_.find(fontOf(form_, label)));
-    SetTextColor(
-        dc, label.textColour ? *label.textColour : GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(dc, labelText(label));
     // A label takes no focus: its caption shows without the marks.
     const std::wstring text = wide(shownText(label.caption));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,

@@ -128,7 +128,9 @@ class FormWindow final : public Form {
   int dpiNow_ = referenceDpi;
   // Declared before the window, so that they outlive it.
   ScopedBrush background_;
-  ScopedBrush editBackground_;
+  ScopedBrush editBackground_;  // the system's window colour
+  // Where red text reads worse on the system's colour than on white.
+  ScopedBrush standardEditBackground_;
   Fonts fonts_;
   ScaledPicture picture_;
   const ControlDescription* image_ = nullptr;

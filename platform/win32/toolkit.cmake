@@ -17,7 +17,8 @@ add_compile_options(-Os)
 
 # jadwal_link_options(target): how the tree's Windows programs are linked.
 # Each is one file that runs from any folder: the compiler's runtime linked
-# in, ASLR and DEP on, no unused sections, no symbols. On a library (the
+# in, ASLR and DEP on, large-address-aware (4 GB to work in on 64-bit
+# Windows, not 2), no unused sections, no symbols. On a library (the
 # runtime) the options go to every program that links it.
 function(jadwal_link_options target)
   get_target_property(type ${target} TYPE)
@@ -28,6 +29,6 @@ function(jadwal_link_options target)
   endif()
   target_link_options(${target} ${scope}
     -static -static-libgcc -static-libstdc++
-    -Wl,--dynamicbase,--nxcompat,--gc-sections
+    -Wl,--dynamicbase,--nxcompat,--large-address-aware,--gc-sections
     -s)
 endfunction()

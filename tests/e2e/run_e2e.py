@@ -54,9 +54,10 @@ def make_target(args, scenario):
     programs = programs_next_to(args.program)
     if args.target == "wine":
         return WineTarget(programs, args.wine_template, args.window_text,
-                          decoder=scenario.decoder)
+                          decoder=scenario.decoder, dark=scenario.dark)
     return QtTarget(programs, reads_boxes=scenario.reads_boxes,
-                    decoder=scenario.decoder, orca=scenario.orca)
+                    decoder=scenario.decoder, orca=scenario.orca,
+                    dark=scenario.dark)
 
 
 def file_name(text):

@@ -7,7 +7,7 @@ the scenario says what it expects of each.
 
 import random
 import time
-from collections import namedtuple
+from collections import Counter, namedtuple
 
 from e2e import reader, spoken, web
 from harness import frames, looks
@@ -417,6 +417,30 @@ def window_manager_close(app, target):
     _ends_without_question(app, "the window manager's close")
 
 
+def closed_from_outside_during_question(app, target):
+    """Another program closes the window while the question is up, as
+    taskkill without /F or Task Manager's "End task" does: a WM_CLOSE to each
+    of the program's windows. The program ends as closed through its frame,
+    with no report."""
+    app.click("cmdkeluar")
+    app.question()
+    # By its name: Wine's tasklist lists nothing to take the process id from.
+    closed = target.prefix.run("wine", "taskkill", "/IM", "jadwal.exe")
+    check(closed.returncode == 0, f"taskkill failed: {closed.stderr!r}")
+
+    def ended_or_reported():
+        if not app.running():
+            return "ended"
+        others = [w for w in app.desktop.visible_windows(".")
+                  if app.desktop.title(w) not in (CAPTION, QUESTION_TITLE)]
+        return others and f"a window {app.desktop.title(others[0])!r} came up"
+    outcome = wait_for(ended_or_reported, "the program to end", 15)
+    check(outcome == "ended", f"closed from outside, {outcome}")
+    code = app.process.returncode
+    check(code == 0, f"closed from outside, the program ended with exit "
+                     f"code {code}")
+
+
 # A failing put ---------------------------------------------------------------
 
 def failing_put(app, target):
@@ -522,6 +546,48 @@ def looks_at_start(app, target):
                                 PLACES[control])
         check(same >= 0.98, f"{control} changed when the window was "
                             f"maximised ({1 - same:.0%} of its pixels)")
+
+
+def dark_scheme(app, target):
+    """In a dark colour scheme the question turns dark, as standard boxes
+    do, while what is drawn over the picture and the red result stay
+    readable."""
+    app.move_pointer_away()
+    shot = _painted_shot(app)
+    picture = looks.background()
+
+    def picture_at(x, y):
+        return picture.pixel(x + 8, y)
+    prompt = looks.text_contrast(shot, PLACES["Label1"], picture_at)
+    check(prompt is not None and prompt >= 4.5,
+          f"the prompt's contrast with the picture is {prompt}, not at "
+          f"least 4.5:1")
+
+    app.click("cmdsenin")
+    app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
+    app.key("Tab")  # no caret, no selection
+    app.move_pointer_away()
+    inside = _inside(PLACES["txthasil"])
+    shot = _screenshot_when(
+        app, lambda shot: looks.count(shot, inside, looks.is_red) >= 50,
+        "red text in the result box")
+    colours = Counter(pixel for _, _, pixel in shot.pixels(inside))
+    background = colours.most_common(1)[0][0]
+    result = looks.text_contrast(shot, inside, lambda x, y: background)
+    # Red on the standard white background: 4.0:1.
+    check(result is not None and result >= 3.9,
+          f"the red result's contrast with its background {background} is "
+          f"{result}, not at least 4:1")
+
+    # The scheme really is dark: the question's face is.
+    app.click("cmdkeluar")
+    box = app.question()
+    face = sorted(looks.luminance(p) for _, _, p in
+                  app.desktop.screenshot(box).pixels((0, 0, 10 ** 4, 10 ** 4)))
+    check(face[len(face) // 2] < 0.1,
+          f"the question did not take the dark scheme (its median "
+          f"luminance {face[len(face) // 2]:.2f})")
+    app.key("Escape")
 
 
 def _started_again_recorded(app, settle):
@@ -759,7 +825,7 @@ def text_at_scale(app, target):
 Scenario = namedtuple(
     "Scenario",
     "group name steps differs program scale reads_boxes targets decoder "
-    "orca")
+    "orca dark")
 
 
 DESKTOP = ("wine", "qt")
@@ -767,13 +833,15 @@ EVERY = ("wine", "qt", "web")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
-             reads_boxes=False, targets=DESKTOP, decoder=True, orca=False):
+             reads_boxes=False, targets=DESKTOP, decoder=True, orca=False,
+             dark=False):
     """targets: the builds it runs against (web: the site in Chromium);
     decoder: False runs the program on a system without a JPEG decoder
     (Wine without windowscodecs, Qt without its image format plugins);
-    orca: the program runs with the real screen reader (target.orca)."""
+    orca: the program runs with the real screen reader (target.orca); dark:
+    in a dark colour scheme."""
     return Scenario(group, name, steps, differs, program, scale, reads_boxes,
-                    targets, decoder, orca)
+                    targets, decoder, orca, dark)
 
 
 # differs: where the two toolkits rightly behave differently, and so the
@@ -813,6 +881,8 @@ SCENARIOS = [
     scenario("frame", "the close box", close_box),
     scenario("frame", "Alt+F4", alt_f4),
     scenario("frame", "the window manager's close", window_manager_close),
+    scenario("frame", "closed from outside while the question is up",
+             closed_from_outside_during_question, targets=("wine",)),
     scenario("error", "a failing put is reported, exit code 1", failing_put,
              differs="the box's look and title", program="put_fails",
              reads_boxes=True),
@@ -823,6 +893,11 @@ SCENARIOS = [
              pointer_resting_on_a_button),
     scenario("looks", "no picture decoder: blue, and running",
              runs_without_a_picture_decoder, decoder=False),
+    scenario("scheme", "a dark colour scheme: the texts over the picture "
+             "and the red result readable", dark_scheme,
+             differs="dark system colours in the Wine prefix, where the "
+                     "themed buttons keep their theme's look; GTK's dark "
+                     "Adwaita through Qt's GTK platform theme", dark=True),
     scenario("scaled", "the layout at 1.5 x", layout_at_one_and_a_half,
              differs="144 dpi in the Wine prefix, QT_SCALE_FACTOR on Qt",
              scale=1.5),

@@ -1,14 +1,17 @@
 // jadwal on a runtime whose start fails at the step that JADWAL_FAILING (a
 // compile definition) names: "class" (registering the window class),
 // "window" (creating the window), "control" (creating a child control) or
-// "messages" (reading the message queue). The runtime must report it and end
-// with its failure exit code; this program answers the report as a user
+// "messages" (reading the message queue), or "question" (showing the exit
+// question, asked by a press of KELUAR once the window runs, while the
+// window is still there). The runtime must report it and end with its
+// failure exit code; this program answers the report as a user
 // would, first printing "box TITLE|TEXT" on stdout.
 #include "tests/fault/start_faults.h"
 
 #undef RegisterClassExW
 #undef CreateWindowExW
 #undef GetMessageW
+#undef MessageBoxW
 
 #include <cstdio>
 #include <cwchar>
@@ -69,10 +72,29 @@ HWND createWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName,
   return nullptr;
 }
 
+BOOL CALLBACK pressKeluar(HWND window, LPARAM) {
+  if (const HWND keluar = FindWindowExW(window, nullptr, L"BUTTON", L"&KELUAR"))
+    PostMessageW(keluar, BM_CLICK, 0, 0);
+  return TRUE;
+}
+
 BOOL getMessageW(MSG* message, HWND window, UINT first, UINT last) {
+  static bool pressed = false;
+  if (failing(L"question") && !pressed) {
+    pressed = true;
+    EnumThreadWindows(GetCurrentThreadId(), pressKeluar, 0);
+  }
   if (!failing(L"messages")) return GetMessageW(message, window, first, last);
   SetLastError(ERROR_INVALID_PARAMETER);
   return -1;
+}
+
+int messageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  // The question has its icon; the error report has its own.
+  if (!failing(L"question") || (type & MB_ICONMASK) != MB_ICONQUESTION)
+    return MessageBoxW(owner, text, caption, type);
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return 0;
 }
 
 }  // namespace jadwal::fault

@@ -1,16 +1,18 @@
-# The program on a runtime whose start fails at one step, one program for
-# each: each failure must be reported and end the program with exit code 1.
+# The program on a runtime whose start fails at one step, or whose exit
+# question cannot be shown, one program for each: each failure must be
+# reported and end the program with exit code 1.
 jadwal_add_win32_runtime(jadwal_runtime_start_faults)
 target_compile_options(jadwal_runtime_start_faults PRIVATE
                        -include ${CMAKE_CURRENT_SOURCE_DIR}/start_faults.h)
-set(failing_steps class window control messages)
+set(failing_steps class window control messages question)
 set(reports
     "Form1: registering its window class failed"
     "Form1: creating its window failed"
     "cmdkeluar: creating its window failed"
-    "Form1: reading its messages failed")
+    "Form1: reading its messages failed"
+    "Form1: showing a message failed")
 # The system error each stand-in sets (start_fails.cpp).
-set(codes 8 8 8 87)
+set(codes 8 8 8 87 8)
 foreach(step ${failing_steps})
   set(program jadwal_start_fails_${step})
   add_executable(${program} start_fails.cpp)

@@ -11,6 +11,11 @@ per readable thing, fields separated by tabs):
        the AT-SPI state names joined by commas; BOX: LEFT TOP WIDTH HEIGHT
        on screen; HIT: the name of what the window finds at BOX's middle)
 
+  atspi_reader.py press TITLE NAME
+    (nothing)                          the window's button of that name is
+                                       pressed through its action, as a
+                                       reader's or a switch user's "press"
+
   atspi_reader.py events COUNT
     ready                              once the listener is registered
     valuechange  NAME TEXT             for each of the next COUNT text
@@ -18,7 +23,7 @@ per readable thing, fields separated by tabs):
 
 Runs under Debian's /usr/bin/python3, which has the AT-SPI bindings (gi);
 the session bus is the one in DBUS_SESSION_BUS_ADDRESS. Exit code 1: no
-such window, or no events within a minute.
+such window or button, or no events within a minute.
 """
 
 import sys
@@ -128,6 +133,21 @@ def tree(title):
     return 0
 
 
+def press(title, name):
+    window = find_window(title)
+    pending = [window] if window is not None else []
+    while pending:
+        node = pending.pop(0)
+        if node is None:
+            continue
+        if node.get_role_name() == "push button" and node.get_name() == name:
+            action = node.get_action_iface()
+            return 0 if action is not None and action.do_action(0) else 1
+        pending += [node.get_child_at_index(i)
+                    for i in range(node.get_child_count())]
+    return 1
+
+
 def events(count):
     seen = []
 
@@ -149,6 +169,8 @@ def events(count):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "tree":
         return tree(sys.argv[2])
+    if len(sys.argv) == 4 and sys.argv[1] == "press":
+        return press(sys.argv[2], sys.argv[3])
     if len(sys.argv) == 3 and sys.argv[1] == "events":
         return events(int(sys.argv[2]))
     print(__doc__, file=sys.stderr)

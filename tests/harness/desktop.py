@@ -144,9 +144,12 @@ class SessionBus:
 class Desktop:
     """Xvfb on a free display, with openbox unless window_manager is False,
     torn down by close(). dpi, if given, is the resolution the server
-    reports."""
+    reports; depth the screen's bits of colour. reset: the server resets
+    when its last client leaves, as a display without a window manager
+    does on a real machine."""
 
-    def __init__(self, screen=SCREEN, dpi=None, window_manager=True):
+    def __init__(self, screen=SCREEN, dpi=None, window_manager=True,
+                 depth=24, reset=False):
         self.home = tempfile.mkdtemp(prefix="jadwal-desktop-")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -162,11 +165,13 @@ class Desktop:
         try:
             # -noreset: a server resets when its last client leaves, and one
             # that is resetting drops or refuses the next ones.
-            resolution = ["-dpi", str(dpi)] if dpi else []
+            options = [] if reset else ["-noreset"]
+            if dpi:
+                options += ["-dpi", str(dpi)]
             self.xvfb, number = spawn_announcing(
-                lambda fd: ["Xvfb", "-displayfd", str(fd), "-noreset",
+                lambda fd: ["Xvfb", "-displayfd", str(fd), *options,
                             "-nolisten", "tcp", "-screen", "0",
-                            f"{screen[0]}x{screen[1]}x24", *resolution],
+                            f"{screen[0]}x{screen[1]}x{depth}"],
                 self.env)
             self.env["DISPLAY"] = ":" + number
             self.wm_log = os.path.join(self.home, "openbox.log")

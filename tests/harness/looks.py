@@ -112,3 +112,34 @@ def same_share(a, box_a, b, box_b, corner=0):
         total += 1
         equal += pixel == b.pixel(u + box_b[0], v + box_b[1])
     return equal / total if total else 0.0
+
+
+def luminance(pixel):
+    """The relative luminance of an sRGB pixel, 0 (black) to 1 (white)."""
+    def linear(channel):
+        value = channel / 255
+        return value / 12.92 if value <= 0.04045 else \
+            ((value + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in pixel)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two pixels, 1 to 21."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def text_contrast(shot, box, behind):
+    """The contrast of a text with what lies behind it: over the box's
+    pixels that differ most from behind(x, y) (the cores of the letters,
+    not their smoothed edges), the median contrast of each with what is
+    behind it there. None if nothing is drawn in the box."""
+    pixels = [(sum(abs(p - q) for p, q in zip(pixel, behind(x, y))), pixel,
+               behind(x, y)) for x, y, pixel in shot.pixels(box)]
+    drawn = sorted((p for p in pixels if p[0] > 3 * TOLERANCE), reverse=True)
+    if len(drawn) < 20:
+        return None
+    cores = drawn[:max(10, len(drawn) // 10)]
+    ratios = sorted(contrast(pixel, back) for _, pixel, back in cores)
+    return ratios[len(ratios) // 2]

@@ -40,6 +40,13 @@ class ScreenReader:
         """The Reading of the window with this title, or None."""
         return _read([SYSTEM_PYTHON, ATSPI_READER, "tree", title], self.env)
 
+    def press(self, title, name):
+        """Presses the window's button of that name through its action;
+        False if there is no such button."""
+        return subprocess.run([SYSTEM_PYTHON, ATSPI_READER, "press", title,
+                               name], env=self.env, capture_output=True,
+                              timeout=60).returncode == 0
+
     def watch(self):
         return Watch([SYSTEM_PYTHON, ATSPI_READER, "events", "1000"],
                      self.env)

@@ -30,14 +30,28 @@ class WineTarget:
     plain_letters = True
     letter_moves_focus = True
 
-    def __init__(self, programs, template, window_text=None, decoder=True):
+    # A dark colour scheme, as the system colours a user sets: windows and
+    # button faces dark, their texts light.
+    DARK_COLOURS = {
+        "Window": "32 32 32", "WindowText": "255 255 255",
+        "ButtonFace": "45 45 45", "ButtonText": "255 255 255",
+        "ButtonHilight": "90 90 90", "ButtonLight": "70 70 70",
+        "ButtonShadow": "20 20 20", "ButtonDkShadow": "0 0 0",
+        "Hilight": "0 90 160", "HilightText": "255 255 255",
+        "GrayText": "150 150 150", "Background": "0 0 0",
+    }
+
+    def __init__(self, programs, template, window_text=None, decoder=True,
+                 dark=False):
         """programs: name -> .exe; template: the prefix to copy;
         window_text: jadwal_window_text.exe, to read boxes; decoder: False
-        switches off WIC, Windows' own picture decoders."""
+        switches off WIC, Windows' own picture decoders; dark: the
+        prefix's system colours dark."""
         self.programs = programs
         self.template = template
         self.window_text = window_text
         self.decoder = decoder
+        self.dark = dark
         self.prefix = None
         self.env = None
 
@@ -57,6 +71,12 @@ class WineTarget:
                 "/f")
             if result.returncode != 0:
                 raise RuntimeError(f"setting the dpi failed: {result.stderr}")
+        for name, colour in (self.DARK_COLOURS.items() if self.dark else ()):
+            result = self.prefix.run(
+                "wine", "reg", "add", r"HKCU\Control Panel\Colors", "/v",
+                name, "/t", "REG_SZ", "/d", colour, "/f")
+            if result.returncode != 0:
+                raise RuntimeError(f"setting {name} failed: {result.stderr}")
 
     def launch(self, program, log, extra_env=None, pass_fds=()):
         return spawn(["wine", self.programs[program]],
@@ -90,15 +110,19 @@ class QtTarget:
     plain_letters = False
     letter_moves_focus = False
 
-    def __init__(self, programs, reads_boxes=False, decoder=True, orca=False):
+    def __init__(self, programs, reads_boxes=False, decoder=True, orca=False,
+                 dark=False):
         """programs: name -> file; reads_boxes: the program runs with its
         accessibility bus on, for box_texts; decoder: False hides Qt's image
         format plugins from it; orca: the program runs with Orca (self.orca),
-        which turns Qt's accessibility on itself."""
+        which turns Qt's accessibility on itself; dark: GTK's dark theme
+        through Qt's GTK platform theme, as a GNOME user's dark style reaches
+        a Qt program."""
         self.programs = dict(programs)
         self.reads_boxes = reads_boxes
         self.decoder = decoder
         self.with_orca = orca
+        self.dark = dark
         self.reader = None
         self.orca = None
         self.env = None
@@ -111,6 +135,8 @@ class QtTarget:
             env = self._without_image_plugins(env, workdir)
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
+        if self.dark:
+            env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME="Adwaita:dark")
         if self.with_orca:
             self.orca = Orca(env)
             env = self.orca.program_env

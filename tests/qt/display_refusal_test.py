@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The Linux program where it cannot show its window: with no display, with
-a display that is not there, and on a screen of 8-bit colour it says so in
-one line and ends with exit code 1, where Qt would abort or crash. On a
-true-colour screen it starts.
+"""The Linux program where Qt cannot show its window: with no display, with
+a display or compositor that is not there, on either platform Qt tries, and
+on a screen of 8-bit colour it says so in one line and ends with exit code
+1, where Qt would abort or crash. On screens of 16 and 24 bits it starts.
 
     display_refusal_test.py build/linux/jadwal
 """
@@ -10,9 +10,15 @@ true-colour screen it starts.
 import os
 import subprocess
 import sys
-import time
 
-QT_ABORT_ADVICE = "reinstalling the application"
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+from harness.desktop import Desktop, Timeout, spawn, stop, wait_for  # noqa
+from harness.expected import CAPTION  # noqa: E402
+
+QT_ABORT_ADVICE = "einstalling the application"
+NO_DISPLAY = "no display could be opened"
 failures = []
 
 
@@ -20,23 +26,6 @@ def expect(condition, what):
     if not condition:
         failures.append(what)
         print(f"FAILED: {what}", flush=True)
-
-
-def start_xvfb(depth):
-    """Xvfb on a free display, which it names itself."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-         "-screen", "0", f"640x480x{depth}"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        number = announced.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number
 
 
 def display_not_there():
@@ -48,79 +37,83 @@ def display_not_there():
     sys.exit("no free display number")
 
 
-def program_env(display):
-    env = dict(os.environ, NO_AT_BRIDGE="1")
-    # Qt's choice of platform is the program's own here.
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                 "XDG_SESSION_TYPE"):
-        env.pop(name, None)
-    if display is not None:
-        env["DISPLAY"] = display
+def without_display(env):
+    """The environment with nothing that names a display or a platform."""
+    env = {name: value for name, value in env.items() if name not in (
+        "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+    env["NO_AT_BRIDGE"] = "1"
     return env
 
 
-def expect_refusal(program, display, words, case):
-    result = subprocess.run([program], env=program_env(display),
-                            capture_output=True, text=True, timeout=60)
+def expect_refusal(program, env, words, case):
+    result = subprocess.run([program], env=env, capture_output=True,
+                            text=True, timeout=60)
     lines = result.stderr.splitlines()
     expect(result.returncode == 1,
            f"{case}: exit code {result.returncode}, not 1")
     expect(len(lines) == 1, f"{case}: {len(lines)} lines on stderr, not one: "
                             f"{result.stderr!r}")
-    said = result.stderr
     for word in words:
-        expect(word in said, f"{case}: stderr does not say {word!r}: "
-                             f"{said!r}")
-    expect(QT_ABORT_ADVICE not in said, f"{case}: Qt's advice is printed")
+        expect(word in result.stderr, f"{case}: stderr does not say "
+                                      f"{word!r}: {result.stderr!r}")
+    expect(QT_ABORT_ADVICE not in result.stderr,
+           f"{case}: Qt's advice is printed")
     expect(result.stdout == "", f"{case}: stdout holds {result.stdout!r}")
 
 
-def window_shown(display, process):
-    """Waits for the program's window on the display, while it runs."""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and process.poll() is None:
-        found = subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "Trinsevo"],
-            env=dict(os.environ, DISPLAY=display), capture_output=True,
-            text=True)
-        if found.stdout.strip():
-            return True
-        time.sleep(0.05)
-    return False
+def expect_start(program, desktop, case):
+    process = spawn([program], without_display(desktop.env) | {
+        "DISPLAY": desktop.env["DISPLAY"]}, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE, text=True)
+    try:
+        def shown():
+            if process.poll() is not None:
+                return True
+            return desktop.window_named(CAPTION, timeout=0)
+        wait_for(shown, f"the window on {case}", 30)
+        if process.poll() is not None:
+            expect(False, f"{case}: the program ended with "
+                          f"{process.returncode}: {process.stderr.read()!r}")
+    except Timeout as timeout:
+        expect(False, f"{case}: {timeout}")
+    finally:
+        stop(process)
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    expect_refusal(program, None, ["no display could be opened",
-                                   "DISPLAY is not set"], "DISPLAY unset")
-    absent = display_not_there()
-    expect_refusal(program, absent, ["no display could be opened",
-                                     f'"{absent}"'],
-                   "a display that is not there")
-
-    servers = []
+    desktops = {}
     try:
-        server, eight_bit = start_xvfb(8)
-        servers.append(server)
-        expect_refusal(program, eight_bit, [f'"{eight_bit}"', "8-bit colour"],
-                       "an 8-bit screen")
-
-        server, true_colour = start_xvfb(24)
-        servers.append(server)
-        process = subprocess.Popen([program], env=program_env(true_colour),
-                                   stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, text=True)
-        try:
-            expect(window_shown(true_colour, process),
-                   f"on a 24-bit screen the window did not show (exit code "
-                   f"{process.poll()})")
-        finally:
-            process.kill()
-            process.wait()
+        for depth in (8, 16, 24):
+            desktops[depth] = Desktop(window_manager=False, depth=depth)
+        base = without_display(desktops[24].env)
+        absent = display_not_there()
+        eight_bit = desktops[8].env["DISPLAY"]
+        # (case, what is set, what the line must say)
+        refusals = [
+            ("DISPLAY unset", {}, [NO_DISPLAY, "DISPLAY is not set"]),
+            ("a display that is not there", {"DISPLAY": absent},
+             [NO_DISPLAY, f'DISPLAY is "{absent}"']),
+            ("Wayland named, no compositor",
+             {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "jadwal-none"},
+             [NO_DISPLAY, 'WAYLAND_DISPLAY is "jadwal-none"']),
+            ("X, then Wayland, neither there",
+             {"QT_QPA_PLATFORM": "xcb;wayland", "DISPLAY": absent,
+              "WAYLAND_DISPLAY": "jadwal-none"},
+             [NO_DISPLAY, 'QT_QPA_PLATFORM is "xcb;wayland"']),
+            ("a Wayland session whose compositor is gone",
+             {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "jadwal-none"},
+             [NO_DISPLAY]),
+            ("an 8-bit screen", {"DISPLAY": eight_bit},
+             [f'"{eight_bit}"', "8-bit colour"]),
+        ]
+        for case, settings, words in refusals:
+            expect_refusal(program, base | settings, words, case)
+        for depth in (16, 24):
+            expect_start(program, desktops[depth], f"a {depth}-bit screen")
     finally:
-        for server in servers:
-            server.kill()
-            server.wait()
+        for desktop in desktops.values():
+            desktop.close()
     print("failed" if failures else "passed")
     return 1 if failures else 0
 

@@ -5,13 +5,17 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -118,6 +122,8 @@ class FormWindowTest : public QObject {
 
   void resultBoxHasNoLengthLimit_data();
   void resultBoxHasNoLengthLimit();
+  void pastesReplaceTheSelection_data();
+  void pastesReplaceTheSelection();
   void putFailsOnceTheBoxIsGone();
 
   void screenReaderReadsTheNewsAndTheTextWhole();
@@ -514,6 +520,55 @@ void FormWindowTest::resultBoxHasNoLengthLimit() {
   result->clear();
   result->insert(QString(length, u'y'));
   QCOMPARE(result->text().size(), length);
+}
+
+void FormWindowTest::pastesReplaceTheSelection_data() {
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("isLong");
+  QTest::addColumn<bool>("byMenu");
+  QTest::newRow("a short text, Ctrl+V") << 100 << false << false;
+  QTest::newRow("a long text, Ctrl+V") << 20000 << true << false;
+  QTest::newRow("a short text, the menu") << 100 << false << true;
+  QTest::newRow("a long text, the menu") << 20000 << true << true;
+}
+
+void FormWindowTest::pastesReplaceTheSelection() {
+  QFETCH(int, length);
+  QFETCH(bool, isLong);
+  QFETCH(bool, byMenu);
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QVERIFY(flashTime > 0);
+  auto* result = control<QLineEdit>("txthasil");
+  result->setFocus(Qt::TabFocusReason);
+  result->setText(QStringLiteral("abcdef"));
+  result->setSelection(2, 2);
+  const QString pasted(length, u'p');
+  QGuiApplication::clipboard()->setText(pasted);
+  if (byMenu) {
+    // The box's context menu, its Paste chosen as soon as it is up.
+    QTimer::singleShot(0, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      for (QAction* action : menu->actions())
+        if (action->text().startsWith(QLineEdit::tr("&Paste")))
+          action->trigger();
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            result->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(result, &event);
+  } else {
+    QTest::keyClick(result, Qt::Key_V, Qt::ControlModifier);
+  }
+  QCOMPARE(result->text(),
+           QStringLiteral("ab") + pasted + QStringLiteral("ef"));
+  QCOMPARE(result->cursorPosition(), 2 + length);
+  // A long paste keeps no undo step for each of its characters.
+  QCOMPARE(result->isUndoAvailable(), !isLong);
+  // Nor does its caret blink: nothing repaints the box while idle.
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() == 0, isLong);
+  QVERIFY(form_->textBox("txthasil").putText(u"x") == Status::ok);
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
 void FormWindowTest::putFailsOnceTheBoxIsGone() {

@@ -41,6 +41,12 @@ foreach(needed libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation)
   endif()
 endforeach()
 
+execute_process(COMMAND dpkg-deb --field ${package} Recommends
+                OUTPUT_VARIABLE recommends COMMAND_ERROR_IS_FATAL ANY)
+if(NOT recommends MATCHES "qt6-wayland")
+  message(FATAL_ERROR "Recommends lacks qt6-wayland: ${recommends}")
+endif()
+
 # Every file root's, with the modes Debian expects.
 execute_process(COMMAND dpkg-deb --contents ${package}
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)

@@ -1,10 +1,14 @@
-# The program file within 128 KiB, and the Windows Installer package
-# installed, upgraded and removed under Wine, and the version the program and
-# the package carry.
+# The program file within 128 KiB and its PE header, and the Windows
+# Installer package installed, upgraded and removed under Wine, and the
+# version the program and the package carry.
 add_test(NAME release.size
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:jadwal> -DBUDGET=131072
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/size_test.cmake)
 set_tests_properties(release.size PROPERTIES LABELS release)
+add_test(NAME release.pe_header
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:jadwal>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/pe_header_test.cmake)
+set_tests_properties(release.pe_header PROPERTIES LABELS release)
 
 if(NOT JADWAL_WINE OR NOT TARGET jadwal_msi)
   return()
