@@ -44,6 +44,7 @@ class App:
         and, under Wine, the run's prefix."""
         self.target = target
         self.scale = scale
+        self.places = PLACES  # where the controls are, for at()
         self.process = None
         self.window = None
         self._readings = 0
@@ -99,7 +100,7 @@ class App:
     def at(self, control, dx=0.5, dy=0.5):
         """A point of a control in window pixels, dx and dy its fraction of
         the control's width and height."""
-        left, top, width, height = PLACES[control]
+        left, top, width, height = self.places[control]
         return (round((left + width * dx) * self.scale),
                 round((top + height * dy) * self.scale))
 
@@ -142,12 +143,26 @@ class App:
                              str(round(330 * self.scale)))
 
     def read_result(self, expect=None, timeout=5.0):
-        """The result box's whole text, read with a user's select-all and
-        copy. Leaves the focus in the result box.
+        """The result box's whole text, read as a user would (read_once).
+        Leaves the focus in the result box.
 
         With expect, reads again until the box holds it (Qt presses a button
         for an access letter a moment later) and returns what it last held.
         """
+        if expect is None:
+            return self.read_once()
+        last = []
+        try:
+            wait_for(lambda: last.append(self.read_once()) or
+                     last[-1] == expect,
+                     "the result box to show the expected text", timeout)
+        except Timeout:
+            pass
+        return last[-1]
+
+    def read_once(self):
+        """The result box's whole text, read with a user's select-all and
+        copy."""
         keysyms = {"#": "numbersign", ".": "period"}
 
         def attempt(mark):
@@ -195,15 +210,7 @@ class App:
             self.key("End", *["BackSpace"] * typed)
             return text
 
-        if expect is None:
-            return read()
-        last = []
-        try:
-            wait_for(lambda: last.append(read()) or last[-1] == expect,
-                     "the result box to show the expected text", timeout)
-        except Timeout:
-            pass
-        return last[-1]
+        return read()
 
     def expect_result(self, expected, after, timeout=5.0):
         text = self.read_result(expect=expected, timeout=timeout)
@@ -301,7 +308,7 @@ class App:
 
     def result_box_look(self):
         """Where the result box shows red: its text, without the caret."""
-        left, top, width, height = PLACES["txthasil"]
+        left, top, width, height = self.places["txthasil"]
         box = tuple(round(v * self.scale) for v in (left, top, width, height))
         return bytes(looks.is_red(pixel)
                      for _, _, pixel in self.screenshot().pixels(box))

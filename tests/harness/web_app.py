@@ -90,6 +90,7 @@ class WebApp(App):
         self.page.type(text)
 
     def at(self, control, dx=0.5, dy=0.5):
+        # DevTools input takes CSS pixels, whatever the device pixel ratio.
         left, top, width, height = self.places[control]
         return round(left + width * dx), round(top + height * dy)
 
@@ -98,15 +99,6 @@ class WebApp(App):
 
     def tap(self, control):
         self.page.tap(*self.at(control))
-
-    def press(self, *keys):
-        before = self.value()
-        self.key(*keys)
-        try:
-            wait_for(lambda: self.question_shown() or self.value() != before,
-                     "the keys to show what they did", 5)
-        except Timeout:
-            pass  # nothing to see: the caller's own check tells
 
     def press_and_slide_off(self, control):
         x, y = self.at(control)
@@ -128,26 +120,16 @@ class WebApp(App):
         return self.page.evaluate(
             "document.activeElement && document.activeElement.id")
 
-    def read_result(self, expect=None, timeout=5.0):
+    def read_once(self):
         """The result box's whole text, after a click into it and End, as
         the desktop read-back leaves it: the focus in the box, the caret at
         its end."""
-        def read():
-            if self.question_shown():
-                raise QuestionUp("the exit question came up instead of the "
-                                 "result box being read")
-            self.click("txthasil")
-            self.key("End")
-            return self.value()
-        if expect is None:
-            return read()
-        last = []
-        try:
-            wait_for(lambda: last.append(read()) or last[-1] == expect,
-                     "the result box to show the expected text", timeout)
-        except Timeout:
-            pass
-        return last[-1]
+        if self.question_shown():
+            raise QuestionUp("the exit question came up instead of the "
+                             "result box being read")
+        self.click("txthasil")
+        self.key("End")
+        return self.value()
 
     # The page's box ------------------------------------------------------
 
