@@ -24,7 +24,7 @@ import tempfile
 import threading
 from pathlib import Path
 
-from harness.browser import Chromium
+from harness.browser import SITE_TYPES, Chromium
 from harness.desktop import wait_for
 from harness.expected import NARROW_PLACES, PLACES, TEXTS
 
@@ -87,12 +87,7 @@ class Server:
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {".html": "text/html", ".js": "text/javascript",
-                              ".css": "text/css", ".wasm": "application/wasm",
-                              ".jpg": "image/jpeg", ".png": "image/png",
-                              ".svg": "image/svg+xml",
-                              ".webmanifest": "application/manifest+json",
-                              "": "application/octet-stream"}
+            extensions_map = SITE_TYPES
 
             def log_message(self, *args):
                 pass

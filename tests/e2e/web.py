@@ -433,16 +433,39 @@ def markup_alone(app, target):
                          f"running program in {1 - same:.1%} of its pixels")
 
 
-def press_before_ready(app, target):
-    """Presses made once the page shows but before the program has arrived
-    (its wasm held back) are answered once it is there, each once: a day's
-    text, then one question."""
+
+def _open_holding(app, pattern, first_script=None):
+    """A tab of its own opening the site with the request matching pattern
+    held back (first_script run in every new document first); returns the
+    tab and the held request, to be let go with Fetch.continueRequest."""
     page = app.browser.open("about:blank", *app.size, network_only=True)
-    page.send("Fetch.enable", {"patterns": [{"urlPattern": "*.wasm"}]})
+    if first_script:
+        page.send("Page.addScriptToEvaluateOnNewDocument",
+                  {"source": first_script})
+    page.send("Fetch.enable", {"patterns": [{"urlPattern": pattern}]})
     mark = len(page.events())
     page.post("Page.navigate", {"url": app.site.url})
     held = app.browser.wait_event("Fetch.requestPaused", page.session,
                                   after=mark)
+    return page, held
+
+
+def _cancel_then_press(app):
+    """The question the early presses asked, cancelled; then a press made
+    once the program is there is answered, and the early press on cmdkeluar
+    asks no second time."""
+    app.key("Escape")
+    app.wait_closed()
+    app.click("cmdsenin")
+    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
+    check(not app.question_shown(), "the early press on cmdkeluar asked "
+                                    "twice")
+
+def press_before_ready(app, target):
+    """Presses made once the page shows but before the program has arrived
+    (its wasm held back) are answered once it is there, each once: a day's
+    text, then one question."""
+    page, held = _open_holding(app, "*.wasm")
     for control in ("cmdrabu", "cmdkeluar"):
         page.click(*app.at(control))
     shown = page.evaluate("[document.getElementById('txthasil').value, "
@@ -455,12 +478,7 @@ def press_before_ready(app, target):
     check(app.value() == TEXTS["cmdrabu"], f"the early press on cmdrabu "
                                            f"gave {describe(app.value())}")
     check(state["text"] == QUESTION_PROMPT, f"the box says {state['text']!r}")
-    app.key("Escape")
-    app.wait_closed()
-    app.click("cmdsenin")
-    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
-    check(not app.question_shown(), "the early press on cmdkeluar asked "
-                                    "twice")
+    _cancel_then_press(app)
 
 
 def press_before_script(app, target):
@@ -468,21 +486,15 @@ def press_before_script(app, target):
     script has run (the script itself held back) are kept by the page and
     answered once the program is there, each once and in their order: a
     click, Alt+J, then a click that asks the question."""
-    page = app.browser.open("about:blank", *app.size, network_only=True)
     # Every text the result box is given, in turn.
-    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    page, held = _open_holding(app, "*/jadwal.js", first_script="""
         window.given = [];
         const value = Object.getOwnPropertyDescriptor(
             HTMLInputElement.prototype, 'value');
         Object.defineProperty(HTMLInputElement.prototype, 'value', {
             get() { return value.get.call(this); },
             set(text) { window.given.push(text); value.set.call(this, text); },
-        });"""})
-    page.send("Fetch.enable", {"patterns": [{"urlPattern": "*/jadwal.js"}]})
-    mark = len(page.events())
-    page.post("Page.navigate", {"url": app.site.url})
-    held = app.browser.wait_event("Fetch.requestPaused", page.session,
-                                  after=mark)
+        });""")
     wait_for(lambda: page.evaluate(
         "performance.getEntriesByName('first-contentful-paint').length"),
         "the page's first paint with its script held back")
@@ -502,12 +514,7 @@ def press_before_script(app, target):
                              f"{[describe(t) for t in given]}, not "
                              f"{[describe(t) for t in expected]}")
     check(state["text"] == QUESTION_PROMPT, f"the box says {state['text']!r}")
-    app.key("Escape")
-    app.wait_closed()
-    app.click("cmdsenin")
-    wait_for(lambda: app.value() == TEXTS["cmdsenin"], "a press once ready")
-    check(not app.question_shown(), "the early press on cmdkeluar asked "
-                                    "twice")
+    _cancel_then_press(app)
     errors = page.console_errors()
     check(not errors, f"the console reports: {errors}")
 

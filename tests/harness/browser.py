@@ -46,6 +46,16 @@ MODIFIER_KEYS = {"alt": ("Alt", "AltLeft", 18), "ctrl": ("Control",
                  "shift": ("Shift", "ShiftLeft", 16)}
 
 
+# The types a web server gives the site's files: the wasm's one lets the
+# browser compile it as it arrives.
+SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
+              ".css": "text/css", ".wasm": "application/wasm",
+              ".jpg": "image/jpeg", ".png": "image/png",
+              ".svg": "image/svg+xml",
+              ".webmanifest": "application/manifest+json",
+              "": "text/plain"}
+
+
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
     a thread of this process. requests lists the paths asked for."""
@@ -55,12 +65,7 @@ class Site:
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {".html": "text/html", ".js": "text/javascript",
-                              ".css": "text/css", ".wasm": "application/wasm",
-                              ".jpg": "image/jpeg", ".png": "image/png",
-                              ".svg": "image/svg+xml",
-                              ".webmanifest": "application/manifest+json",
-                              "": "text/plain"}
+            extensions_map = SITE_TYPES
 
             def log_message(self, *args):
                 site.requests.append(self.path)

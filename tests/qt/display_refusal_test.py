@@ -15,17 +15,12 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
 from harness.desktop import Desktop, Timeout, spawn, stop, wait_for  # noqa
+from harness.expectations import Expectations  # noqa: E402
 from harness.expected import CAPTION  # noqa: E402
 
 QT_ABORT_ADVICE = "einstalling the application"
 NO_DISPLAY = "no display could be opened"
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAILED: {what}", flush=True)
+expect = Expectations()
 
 
 def display_not_there():
@@ -114,8 +109,7 @@ def main():
     finally:
         for desktop in desktops.values():
             desktop.close()
-    print("failed" if failures else "passed")
-    return 1 if failures else 0
+    return expect.verdict()
 
 
 if __name__ == "__main__":

@@ -21,17 +21,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 from harness import looks  # noqa: E402
 from harness.desktop import (Timeout, read_picture, spawn, stop,  # noqa
                              wait_for)
+from harness.expectations import Expectations  # noqa: E402
 from harness.expected import CAPTION, PLACES, TEXTS  # noqa: E402
 from harness.screen_reader import ScreenReader  # noqa: E402
 
 SOCKET = "wayland-jadwal"
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAILED: {what}", flush=True)
+expect = Expectations()
 
 
 class Weston:
@@ -201,8 +196,7 @@ def main():
     finally:
         weston.close()
         subprocess.run(["rm", "-rf", home], check=False)
-    print("failed" if failures else "passed")
-    return 1 if failures else 0
+    return expect.verdict()
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "access_letter.h"
 #include "platform/layout.h"
 
 namespace jadwal::window {
@@ -77,7 +76,7 @@ TEST(Form1, AccessLettersFollowTheCaptions) {
   for (const auto& c : Form1.controls) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(expected.contains(c.name));
-    EXPECT_EQ(testing::accessLetter(c.caption), expected.at(c.name));
+    EXPECT_EQ(platform::accessLetter(c.caption), expected.at(c.name));
   }
   EXPECT_EQ(control("cmdkeluar").caption, u"&KELUAR");
   EXPECT_EQ(control("cmdsenin2").caption, control("cmdrabu2").caption);

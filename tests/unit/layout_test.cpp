@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "access_letter.h"
 #include "window/form1.h"
 
 namespace jadwal::platform {
@@ -56,7 +55,6 @@ TEST(AccessLetters, ComeFromTheFirstSingleAmpersand) {
         Case{u"Jam ke 2", 0, u"Jam ke 2"}, Case{u"a&b", u'B', u"ab"},
         Case{u"R&&D", 0, u"R&D"}, Case{u"&&&x", u'X', u"&x"},
         Case{u"end&", 0, u"end&"}, Case{u"", 0, u""}}) {
-    EXPECT_EQ(jadwal::testing::accessLetter(c.caption), c.letter);
     EXPECT_EQ(accessLetter(c.caption), c.letter);
     EXPECT_TRUE(shownText(c.caption) == c.shown);
   }
