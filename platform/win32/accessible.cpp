@@ -559,9 +559,6 @@ FormAccessibility::FormAccessibility(HWND form,
                            control.description->kind == ControlKind::textBox))
       watched_.push_back({this, &control});
   for (Watched& watched : watched_)
-    if (watched.control->description->kind == ControlKind::textBox)
-      watched.announcer = std::make_unique<Announcer>(watched.control->window);
-  for (Watched& watched : watched_)
     SetWindowSubclass(watched.control->window, childProc, subclassId,
                       reinterpret_cast<DWORD_PTR>(&watched));
   // In context: called inside the NotifyWinEvent that raises the event, and
@@ -694,7 +691,13 @@ bool FormAccessibility::putText(HWND edit, const wchar_t* text) {
   if (done && !watched->systemNotified && valueChanges_)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, edit, OBJID_CLIENT, CHILDID_SELF);
   // A value change is heard only of the focused object: the news, once.
-  if (done && watched->announcer) watched->announcer->announce(text);
+  // The announcer (a DLL looked up, COM asked) is made at the first put,
+  // not before the window's first paint.
+  if (done && watched->control->description->kind == ControlKind::textBox) {
+    if (!watched->announcer)
+      watched->announcer = std::make_unique<Announcer>(edit);
+    watched->announcer->announce(text);
+  }
   return done;
 }
 

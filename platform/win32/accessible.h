@@ -69,7 +69,7 @@ class FormAccessibility {
     ChildAccessible* live = nullptr;  // held by clients, not by this
     bool putting = false;
     bool systemNotified = false;
-    std::unique_ptr<Announcer> announcer{};  // a text box's
+    std::unique_ptr<Announcer> announcer{};  // a text box's, from its first put
   };
 
   static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam,
