@@ -789,10 +789,39 @@ def _caption_faults(shot, control, scale):
     return faults
 
 
+# The width of the captions' strokes at 96 dpi, where Wine draws the bitmap
+# "MS Sans Serif" Bold: stems of two pixels, the regular weight's one. At
+# another scale a bold face's strokes are at least this share of it, times
+# the scale (a scalable bold face's stems are 0.13 to 0.18 of its height,
+# a regular one's 0.08 to 0.1: half the bitmap's).
+STROKE_AT_96_DPI = {"wine": 2.0}
+BOLD_SHARE = 0.6
+
+
+def _stroke_fault(shot, control, scale, at_96_dpi):
+    left, top, right, bottom = _scaled_box(control, scale)
+    if control.startswith("cmd"):
+        # Inside the button's frame and its focus rectangle.
+        margin = round(3 * scale)
+        left, top, right, bottom = (left + margin, top + margin,
+                                    right - margin, bottom - margin)
+    lightness = (lambda p: min(p[1], p[2])) if control == "LBLJADWAL" \
+        else (lambda p: sum(p) / 3)
+    width = looks.stroke_width(
+        shot, (left, top, right - left + 1, bottom - top + 1), lightness)
+    if width is None:
+        return [f"{control} shows no strokes"]
+    if width < BOLD_SHARE * at_96_dpi * scale:
+        return [f"{control}'s strokes are {width:.2f} px wide, not bold: "
+                f"under {BOLD_SHARE} of {at_96_dpi} px times {scale}"]
+    return []
+
+
 def text_at_scale(app, target):
     """Every caption whole, on one line, in a window of the scaled size, and
     the heading as wide as at 1 x times the scale: the text follows the
-    DPI."""
+    DPI. On Windows the captions stay bold: their strokes as heavy, for
+    their size, as at 96 dpi."""
     scale = app.scale
     width, height = app.client_size()
     want = tuple(int(v * scale + 0.5) for v in CLIENT_SIZE)
@@ -807,6 +836,9 @@ def text_at_scale(app, target):
                                looks.is_red) is not None,
         "the heading to show")
     faults = [f for c in CAPTIONED for f in _caption_faults(shot, c, scale)]
+    if target.name in STROKE_AT_96_DPI:
+        faults += [f for c in CAPTIONED for f in _stroke_fault(
+            shot, c, scale, STROKE_AT_96_DPI[target.name])]
     check(not faults, f"at {scale} x: " + "; ".join(faults))
     ink = _ink(shot, _scaled_box("LBLJADWAL", scale), looks.is_red)
     heading = ink[2] - ink[0] + 1
