@@ -54,6 +54,9 @@ class FormWindow final : public Form {
   const FormAccessibility* accessibility() const {
     return accessibility_ ? &*accessibility_ : nullptr;
   }
+  FormAccessibility* accessibility() {
+    return accessibility_ ? &*accessibility_ : nullptr;
+  }
 
   // Tab and Shift+Tab follow the description's tab order, which differs from
   // the stacking order that IsDialogMessageW would follow.
