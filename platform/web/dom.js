@@ -194,7 +194,7 @@ mergeInto(LibraryManager.library, {
           UTF16ToString(title, titleLength * 2);
       document.getElementById('box-text').textContent =
           UTF16ToString(prompt, promptLength * 2);
-      box.dataset.icon = {32: 'question', 16: 'error'}[icon] || '';
+      box.dataset.icon = ['', 'question', 'error'][icon] || '';
       var ok = document.getElementById('box-ok');
       var cancel = document.getElementById('box-cancel');
       cancel.hidden = !withCancel;
