@@ -13,21 +13,13 @@ namespace jadwal::platform::web {
 
 namespace {
 
-// What the page posts to the loop; places are indices into the window's
-// controls, -1 for none.
-struct DomEvent {
-  int kind;
-  int place;  // the clicked control, or the focused one for keys
-  int backwards;
-  int letter;
+// What the page posts to the loop, numbered by the build for both sides
+// (CMakeLists.txt).
+enum EventKind : int {
+  clickEvent = JADWAL_PAGE_CLICK,
+  tabEvent = JADWAL_PAGE_TAB,
+  accessKeyEvent = JADWAL_PAGE_ACCESS_KEY,
 };
-
-constexpr int clickEvent = 1;
-constexpr int tabEvent = 2;
-constexpr int accessKeyEvent = 3;
-
-// What the page's box answers for OK.
-constexpr int okAnswer = 1;
 
 }  // namespace
 
@@ -38,12 +30,13 @@ extern "C" {
 int jadwal_attach(int place, const char* name, int name_length,
                   const char* tag);
 void jadwal_ready();
-void jadwal_next_event(jadwal::platform::web::DomEvent* event);
+// Places are indices into the window's controls, -1 for none: the clicked
+// control, or the focused one for keys.
+void jadwal_next_event(int* kind, int* place, int* backwards, int* letter);
 void jadwal_focus(int place);
-void jadwal_click(int place);
 int jadwal_put(int place, const char16_t* text, int length);
 int jadwal_ask(const char16_t* title, int title_length, const char16_t* prompt,
-               int prompt_length, int icon, int with_cancel);
+               int prompt_length, const char* icon, int with_cancel);
 [[noreturn]] void jadwal_end();
 }
 
@@ -52,6 +45,19 @@ namespace jadwal::platform::web {
 namespace {
 
 int size(std::u16string_view text) { return static_cast<int>(text.size()); }
+
+// The name the page's styles give a box's picture (page.cpp).
+const char* iconName(Icon icon) {
+  switch (icon) {
+    case Icon::question:
+      return "question";
+    case Icon::error:
+      return "error";
+    case Icon::none:
+      break;
+  }
+  return "";
+}
 
 // The element a control is on the page, as page.cpp writes it: its tag, ""
 // for any, null for none (a picture is the page's background).
@@ -95,35 +101,36 @@ class PageSurface final : public Surface {
   bool ask(const Question& question) override {
     return jadwal_ask(question.title.data(), size(question.title),
                       question.prompt.data(), size(question.prompt),
-                      static_cast<int>(question.icon),
-                      question.withCancel) == okAnswer;
+                      iconName(question.icon), question.withCancel) != 0;
   }
 
   void report(std::u16string_view title, std::u16string_view text) override {
     jadwal_ask(title.data(), size(title), text.data(), size(text),
-               static_cast<int>(Icon::error), false);
+               iconName(Icon::error), false);
   }
 
   [[noreturn]] void end(int) override { jadwal_end(); }
 
   int run() override {
     for (;;) {
-      DomEvent event{};
-      jadwal_next_event(&event);
-      switch (event.kind) {
+      int kind = 0;
+      int place = -1;
+      int backwards = 0;
+      int letter = 0;
+      jadwal_next_event(&kind, &place, &backwards, &letter);
+      switch (kind) {
         case clickEvent:
-          form_->click(static_cast<std::size_t>(event.place));
+          form_->click(static_cast<std::size_t>(place));
           break;
         case tabEvent:
-          focus(nextInTabCycle(*window_, nameAt(event.place), event.backwards));
+          focus(nextInTabCycle(*window_, nameAt(place), backwards));
           break;
         case accessKeyEvent: {
-          const AccessKeyAction action =
-              accessKeyAction(*window_, static_cast<char16_t>(event.letter),
-                              nameAt(event.place), reached_);
+          const AccessKeyAction action = accessKeyAction(
+              *window_, static_cast<char16_t>(letter), nameAt(place), reached_);
           if (!action.control) break;
           if (action.press) {
-            jadwal_click(placeOf(*action.control));
+            form_->click(static_cast<std::size_t>(placeOf(*action.control)));
           } else {
             reached_ = action.control->name;
             focus(action.control);
