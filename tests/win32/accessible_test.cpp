@@ -42,6 +42,9 @@ struct BuiltForm {
   const platform::win32::FormAccessibility* accessibility() const {
     return window.accessibility();
   }
+  platform::win32::FormAccessibility* accessibility() {
+    return window.accessibility();
+  }
   platform::TextBox& textBox(std::string_view control) {
     return bound.textBox(control);
   }
