@@ -3,9 +3,9 @@
 // queued for the runtime's event loop, and the page's message box.
 //
 // Input is taken from the page's first paint, before this script and the
-// wasm have arrived (the page's own script keeps it until this runs): a press
-// made then waits in the queue and is answered once the runtime has attached
-// to the page.
+// wasm have arrived (the page's own script keeps it until the runtime has
+// attached to the page): each press made then is answered afterwards, in
+// turn, as if it were made then.
 mergeInto(LibraryManager.library, {
   $jadwalPage__postset: 'jadwalPage.listen();',
   $jadwalPage: {
@@ -15,6 +15,10 @@ mergeInto(LibraryManager.library, {
     places: null,  // element -> place
     letters: null,  // the access letters the page's buttons show
     queue: null,
+    early: null,  // the presses kept before the runtime attached, not yet
+                  // answered: [event, the focused element then]
+    histories: null,  // text input -> its undo history
+    answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
     pressing: false,  // while the program presses a button itself
     ended: false,
@@ -25,9 +29,20 @@ mergeInto(LibraryManager.library, {
       page.places = new Map();
       page.letters = new Set();
       page.queue = [];
-      // What the page's own script kept of the presses made before this
-      // one ran (page.cpp), its listeners gone from here on.
-      var early = window.jadwalEarly ? window.jadwalEarly() : [];
+      page.early = [];
+      page.histories = new Map();
+      // The site kept for use offline, where the browser allows workers
+      // (https, or this machine).
+      if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('sw.js').catch(function() {});
+    },
+
+    // The runtime has attached to the page: its input is the runtime's from
+    // here on. Until now the page's own script kept every press (page.cpp),
+    // also after this script had run, while the wasm was still on its way.
+    attach: function() {
+      var page = jadwalPage;
+      page.early = window.jadwalEarly ? window.jadwalEarly() : [];
       // A press on the window outside its controls leaves the focus where
       // it was, as on the desktop.
       document.addEventListener('mousedown', function(event) {
@@ -40,17 +55,57 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function(event) {
         page.key(event, document.activeElement);
       }, true);
+      document.addEventListener('beforeinput', page.beforeInput, true);
+      document.addEventListener('input', page.input, true);
       for (var button of document.querySelectorAll('[aria-keyshortcuts]'))
         page.letters.add(button.getAttribute('aria-keyshortcuts').slice(-1));
-      // The site kept for use offline, where the browser allows workers
-      // (https, or this machine).
-      if ('serviceWorker' in navigator)
-        navigator.serviceWorker.register('sw.js').catch(function() {});
-      // In the order they came, each once; what the browser would have done
-      // with them was stopped when they came.
-      for (var kept of early) {
-        if (kept[0].type === 'click') page.press(kept[0]);
-        else if (kept[0].type === 'keydown') page.key(kept[0], kept[1]);
+      // The kept presses start from where the focus was at the first.
+      var first = page.early.length && page.early[0][1];
+      if (first && first.focus) first.focus();
+    },
+
+    // The kept presses, each answered as if it were made now, in turn: one
+    // at a time while the runtime waits for input (in its loop, or in the
+    // message box that an earlier one opened), until one gives it something
+    // to do.
+    replay: function() {
+      var page = jadwalPage;
+      var box = page.box();
+      var asking = box.open;
+      while (page.early.length && !page.ended && !page.queue.length &&
+             box.open === asking) {
+        var event = page.early.shift()[0];
+        if (event.type === 'click') {
+          var control = event.target.closest &&
+                        event.target.closest('button, input');
+          if (!control || box.open) continue;
+          // A pointer's press took the focus when it came.
+          if (event.detail) control.focus();
+          page.press(event);
+        } else if (event.type === 'keydown') {
+          page.replayKey(event);
+        }
+      }
+    },
+
+    replayKey: function(event) {
+      var page = jadwalPage;
+      var focused = document.activeElement;
+      var box = page.box();
+      var plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+      if (event.repeat) return;
+      // Enter and Space pressed a button: the one that has the focus now.
+      var pressed = plain && (event.key === 'Enter' || event.key === ' ') &&
+                    event.target.tagName === 'BUTTON' && focused &&
+                    focused.tagName === 'BUTTON';
+      if (box.open) {
+        if (plain && event.key === 'Escape') page.answerCancel();
+        else if (pressed && box.contains(focused)) focused.click();
+        else if (event.key === 'Tab') page.boxKey(event);
+      } else if (pressed) {
+        page.post({kind: 1, element: focused});
+      } else {
+        page.key(event, focused);
       }
     },
 
@@ -90,6 +145,79 @@ mergeInto(LibraryManager.library, {
         if (page.letters.has(letter))
           page.post({kind: 3, element: focused, letter: letter});
       }
+    },
+
+    // The result box's own undo. The browser keeps one history of edits
+    // for the page, which outlives a text the program puts: its steps,
+    // undone on that text, splice the two. Its undo and redo still run (it
+    // offers them only while it has steps), but what they leave is put
+    // right at once from the page's own history, whose steps hold the
+    // whole text before and after each edit: a put starts it afresh, as on
+    // the desktop, and a run of typing or deleting is one step, as the
+    // browser makes it.
+    historyOf: function(input) {
+      var page = jadwalPage;
+      var history = page.histories.get(input);
+      if (!history) {
+        history = {undo: [], redo: [], now: page.stateOf(input),
+                   before: null, typing: false};
+        page.histories.set(input, history);
+      }
+      return history;
+    },
+
+    stateOf: function(input) {
+      return {value: input.value, start: input.selectionStart,
+              end: input.selectionEnd};
+    },
+
+    restart: function(input) {
+      var history = jadwalPage.historyOf(input);
+      history.undo = [];
+      history.redo = [];
+      history.now = jadwalPage.stateOf(input);
+      history.typing = false;
+    },
+
+    beforeInput: function(event) {
+      if (event.target.tagName === 'INPUT')
+        jadwalPage.historyOf(event.target).before =
+            jadwalPage.stateOf(event.target);
+    },
+
+    input: function(event) {
+      var page = jadwalPage;
+      var input = event.target;
+      var type = event.inputType;
+      if (input.tagName !== 'INPUT') return;
+      var history = page.historyOf(input);
+      var before = history.before || history.now;
+      history.before = null;
+      if (type === 'historyUndo' || type === 'historyRedo') {
+        var undo = type === 'historyUndo';
+        var step = (undo ? history.undo : history.redo).pop();
+        if (step) (undo ? history.redo : history.undo).push(step);
+        var state = step ? (undo ? step.before : step.after) : history.now;
+        input.value = state.value;
+        input.setSelectionRange(state.start, state.end);
+        history.now = state;
+        history.typing = false;
+        return;
+      }
+      var after = page.stateOf(input);
+      var typing = type === 'insertText' ||
+                   type === 'deleteContentBackward' ||
+                   type === 'deleteContentForward';
+      var last = history.undo[history.undo.length - 1];
+      if (typing && history.typing && last &&
+          last.after.value === before.value &&
+          last.after.end === before.start)
+        last.after = after;
+      else
+        history.undo.push({before: before, after: after});
+      history.now = after;
+      history.typing = typing;
+      history.redo = [];
     },
 
     post: function(event) {
@@ -136,6 +264,7 @@ mergeInto(LibraryManager.library, {
 
   jadwal_ready__deps: ['$jadwalPage'],
   jadwal_ready: function() {
+    jadwalPage.attach();
     document.documentElement.classList.add('ready');
   },
 
@@ -152,6 +281,7 @@ mergeInto(LibraryManager.library, {
         HEAP32[(out >> 2) + 3] = event.letter ? event.letter.charCodeAt(0) : 0;
         wakeUp();
       }
+      page.replay();
       if (page.queue.length) deliver();
       else page.wake = deliver;
     });
@@ -179,6 +309,7 @@ mergeInto(LibraryManager.library, {
     // text.
     input.setSelectionRange(0, 0);
     input.scrollLeft = 0;
+    jadwalPage.restart(input);
     // Told once to a screen reader: the input's value is not a live region.
     var news = document.getElementById(input.id + '-news');
     if (news) news.textContent = input.value;
@@ -200,18 +331,23 @@ mergeInto(LibraryManager.library, {
       cancel.hidden = !withCancel;
       function answer(value) {
         ok.onclick = cancel.onclick = box.oncancel = null;
+        jadwalPage.answerCancel = null;
         box.close();
         wakeUp(value);
       }
       ok.onclick = function() { answer(1); };
       cancel.onclick = function() { answer(2); };
       // Esc: Cancel, or OK when there is no Cancel.
+      jadwalPage.answerCancel = function() { answer(withCancel ? 2 : 1); };
       box.oncancel = function(event) {
         event.preventDefault();
-        answer(withCancel ? 2 : 1);
+        jadwalPage.answerCancel();
       };
       box.showModal();
       ok.focus();
+      // The presses kept from before the program came that follow the one
+      // that asked are the box's.
+      jadwalPage.replay();
     });
   },
 

@@ -151,13 +151,22 @@ std::string base64(const std::array<std::uint8_t, 32>& bytes) {
 }
 
 // In the page itself, so that it runs before the page paints: the presses
-// made before the runtime's script has run, kept for it (dom.js takes them
-// and answers each in turn). What the browser itself would do with them is
-// stopped here, as the script does once it is there.
+// made before the program is there, kept for it (dom.js takes them once the
+// runtime has attached to the page, and answers each in turn). What the
+// browser itself would do with them is stopped here, as the script does once
+// it is there; so is the click that Enter or Space would make on a button,
+// the key itself being kept.
+//
+// It also watches the start: when the program's script or wasm does not
+// arrive, is refused or fails, or the program is not there after a minute
+// (longer than the slowest link takes to bring the site), the window is made
+// inert and dimmed and the page says so; the program taking the kept presses
+// takes back a notice that only the time put up.
 constexpr std::string_view earlyScript =
     "(function () {\n"
     "  var kept = [];\n"
     "  var kinds = ['mousedown', 'click', 'keydown'];\n"
+    "  var root = document.documentElement;\n"
     "  function keep(event) {\n"
     "    if (event.type === 'mousedown') {\n"
     "      if (!event.target.closest('button, input, dialog'))\n"
@@ -166,22 +175,72 @@ constexpr std::string_view earlyScript =
     "    }\n"
     "    var key = event.key, plain = !event.ctrlKey && !event.metaKey;\n"
     "    if (event.type === 'keydown' &&\n"
-    "        (event.repeat && (key === 'Enter' || key === ' ') ||\n"
+    "        ((key === 'Enter' || key === ' ') &&\n"
+    "             (event.repeat || event.target.tagName === 'BUTTON') ||\n"
     "         plain && key === 'Tab' && !event.altKey ||\n"
     "         plain && event.altKey && /^[a-z]$/i.test(key)))\n"
     "      event.preventDefault();\n"
     "    kept.push([event, document.activeElement]);\n"
     "  }\n"
-    "  kinds.forEach(function (kind) {\n"
-    "    document.addEventListener(kind, keep, true);\n"
-    "  });\n"
-    "  window.jadwalEarly = function () {\n"
+    "  function listen(on) {\n"
     "    kinds.forEach(function (kind) {\n"
-    "      document.removeEventListener(kind, keep, true);\n"
+    "      if (on) document.addEventListener(kind, keep, true);\n"
+    "      else document.removeEventListener(kind, keep, true);\n"
     "    });\n"
+    "  }\n"
+    "  function show(failed) {\n"
+    "    var notice = document.getElementById('trouble');\n"
+    "    root.classList.toggle('failed', failed);\n"
+    "    if (notice) notice.hidden = !failed;\n"
+    "    for (var element of document.body ? document.body.children : [])\n"
+    "      if (element !== notice) element.inert = failed;\n"
+    "  }\n"
+    "  function fail() {\n"
+    "    if (root.classList.contains('ready') ||\n"
+    "        root.classList.contains('failed')) return;\n"
+    "    listen(false);\n"
+    "    kept = [];\n"
+    "    if (document.body) show(true);\n"
+    "    else document.addEventListener('DOMContentLoaded', fail);\n"
+    "  }\n"
+    "  // A script or a page error; a picture that fails is no failure.\n"
+    "  addEventListener('error', function (event) {\n"
+    "    if (!(event.target instanceof Element) ||\n"
+    "        event.target.tagName === 'SCRIPT') fail();\n"
+    "  }, true);\n"
+    "  addEventListener('unhandledrejection', fail);\n"
+    "  var late = setTimeout(fail, 60000);\n"
+    "  listen(true);\n"
+    "  window.jadwalEarly = function () {\n"
+    "    clearTimeout(late);\n"
+    "    listen(false);\n"
+    "    if (root.classList.contains('failed')) show(false);\n"
     "    return kept;\n"
     "  };\n"
     "})();\n";
+
+// What the page says when the program cannot run: with scripts on, when it
+// did not arrive or failed (shown by the script above); with scripts off, in
+// place of it, where the focus starts. In the page's language, and in
+// English.
+constexpr std::string_view troubleNotice =
+    "<div id=\"trouble\" class=\"trouble\" role=\"alert\" hidden>\n"
+    "<p><strong>Jadwal tidak dapat dimulai.</strong> Muat ulang halaman ini. "
+    "Jika tetap gagal, buka halaman ini di peramban lain yang menjalankan "
+    "JavaScript.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start.</strong> Reload "
+    "the page. If it still fails, open it in another browser with JavaScript "
+    "on.</p>\n"
+    "</div>\n"
+    "<noscript><div class=\"trouble\" role=\"alert\" tabindex=\"-1\" "
+    "autofocus>\n"
+    "<p><strong>Jadwal tidak dapat dimulai: JavaScript tidak aktif.</strong> "
+    "Aktifkan JavaScript untuk halaman ini di pengaturan peramban, lalu muat "
+    "ulang halaman.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start: JavaScript is "
+    "off.</strong> Turn JavaScript on for this page in the browser's "
+    "settings, then reload the page.</p>\n"
+    "</div></noscript>\n";
 
 // A caption as shown, its access letter underlined as the desktop shows it.
 std::string captionMarkup(std::u16string_view caption) {
@@ -327,9 +386,9 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          escaped(script) +
          "\" defer></script>\n"
          "</head>\n"
-         "<body>\n"
-         "<div id=\"" +
-         escaped(window.name) + "\">\n" + controls + "</div>\n" + news +
+         "<body>\n" +
+         std::string(troubleNotice) + "<div id=\"" + escaped(window.name) +
+         "\">\n" + controls + "</div>\n" + news +
          // The message box, filled in each time it is asked.
          "<dialog id=\"box\" role=\"alertdialog\" "
          "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
@@ -488,6 +547,18 @@ std::string styles(const WindowDescription& window) {
               "width: 75px; height: 23px; font: inherit; color: "
               "rgb(0, 0, 0);") +
          rule("[hidden]", "display: none;");
+  // The program cannot run: the window dimmed, the notice over it.
+  css += rule(".trouble",
+              "position: absolute; z-index: 1; left: 8px; top: 8px; "
+              "box-sizing: border-box; width: min(26rem, calc(100% - 16px)); "
+              "padding: 0 0.75rem; background: rgb(255, 255, 255); "
+              "color: rgb(0, 0, 0); border: 2px solid rgb(192, 0, 0); "
+              "font: 400 1rem/1.35 \"Liberation Sans\", \"DejaVu Sans\", "
+              "sans-serif;") +
+         rule(".trouble p", "margin: 0.6em 0;") +
+         rule(".failed #" + std::string(window.name), "opacity: 0.4;") +
+         "@media (scripting: none) {\n" +
+         rule("#" + std::string(window.name), "opacity: 0.4;") + "}\n";
   return css;
 }
 

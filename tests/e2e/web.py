@@ -7,10 +7,14 @@ scenarios.py.
 """
 
 import math
+import os
+import shutil
+import time
 
 from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
+from harness.browser import Site
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
                               NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
@@ -193,22 +197,31 @@ def failing_put(app, target):
 
 # What Chromium reports ------------------------------------------------------
 
-def _ax_in_order(app):
+def _ax_in_order(app_or_page):
     """The accessibility tree's nodes that are not ignored, in reading order
-    (depth first from the root)."""
-    nodes = app.page.accessibility_tree()
+    (depth first from the root), each with its parent and children."""
+    page = getattr(app_or_page, "page", app_or_page)
+    nodes = page.accessibility_tree()
     by_id = {n["nodeId"]: n for n in nodes}
     order = []
 
     def walk(node, parent):
         node["parent"] = parent
+        node["children"] = [by_id[c] for c in node.get("childIds", [])
+                            if c in by_id]
         if not node.get("ignored"):
             order.append(node)
-        for child in node.get("childIds", []):
-            if child in by_id:
-                walk(by_id[child], node)
+        for child in node["children"]:
+            walk(child, node)
     walk(next(n for n in nodes if n.get("parentId") is None), None)
     return order
+
+
+def _text_of(node):
+    """The text a screen reader reads inside a node."""
+    if _value(node, "role") == "StaticText":
+        return _value(node, "name")
+    return " ".join(filter(None, (_text_of(c) for c in node["children"])))
 
 
 def _value(node, field):
@@ -416,21 +429,126 @@ def looks_at_scale(app, target):
 
 def markup_alone(app, target):
     """The page shows the finished window from its markup and styles
-    alone: with the script refused, it looks as the running program does
-    at its start (the focus on cmdsenin included); nothing moves or flashes
-    when the program attaches to it."""
+    alone: with the script still on its way, it looks as the running
+    program does at its start (the focus on cmdsenin included); nothing
+    moves or flashes when the program attaches to it."""
     app.move_pointer_away()
     running = app.screenshot()
-    bare = app.browser.open(app.site.url, *app.size, app.scale,
-                            blocked=["*.js"], network_only=True)
-    ran = bare.evaluate("document.documentElement.classList.contains('ready')")
-    check(not ran, "the program ran with its script refused")
+    bare, held = _open_holding(app, "*/jadwal.js")
+    wait_for(lambda: bare.evaluate(
+        "performance.getEntriesByName('first-contentful-paint').length"),
+        "the page's first paint with its script held back")
     bare.mouse("mouseMoved", 2, 330)
     shot = bare.screenshot()
     box = (0, 0, running.width, running.height)
     same = looks.same_share(running, box, shot, box)
     check(same >= 0.999, f"without its script the page differs from the "
                          f"running program in {1 - same:.1%} of its pixels")
+    bare.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+
+
+# When it cannot run -----------------------------------------------------------
+
+# What the page says, in its language and in English, when the program
+# cannot run.
+CANNOT_START = ("Jadwal tidak dapat dimulai", "The timetable could not start")
+
+
+def _cut(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    with open(path, "wb") as file:
+        file.write(data[:len(data) // 2])
+
+
+def _empty(path):
+    open(path, "wb").close()
+
+
+# How the site reaches the browser: a change to its folder, the types it is
+# served with, the requests that fail, scripts off.
+BROKEN = [
+    ("the wasm cut short", {"jadwal.wasm": _cut}, {}, (), False),
+    ("the wasm empty", {"jadwal.wasm": _empty}, {}, (), False),
+    ("the wasm blocked", {}, {}, ("*.wasm",), False),
+    ("the script missing", {"jadwal.js": os.remove}, {}, (), False),
+    ("the script refused for its type", {}, {".js": "text/csv"}, (), False),
+    ("the script blocked", {}, {}, ("*/jadwal.js",), False),
+    ("scripts off", {}, {}, (), True),
+]
+
+
+def _notice(page):
+    """The notice as shown: its text, whether its middle is on top, where
+    the focus is, and the window's controls still offered."""
+    return page.evaluate("""(() => {
+        const shown = [...document.querySelectorAll('.trouble')]
+            .filter(e => e.getClientRects().length);
+        const notice = shown[0];
+        if (!notice) return null;
+        const r = notice.getBoundingClientRect();
+        const top = document.elementFromPoint(r.x + r.width / 2,
+                                              r.y + r.height / 2);
+        return {text: notice.innerText,
+                inside: r.x >= 0 && r.y >= 0 && r.right <= innerWidth,
+                onTop: notice.contains(top),
+                inert: [...document.querySelectorAll('#Form1 > *')]
+                    .every(e => e.closest('[inert]')),
+                dimmed: getComputedStyle(document.getElementById('Form1'))
+                    .opacity};
+    })()""")
+
+
+def cannot_start(app, target):
+    """Whatever keeps the program from running (its wasm cut short, empty
+    or blocked, its script missing, refused or blocked, scripts off), the
+    page says so within seconds, in plain text that a screen reader reads,
+    over a dimmed window that no longer looks like the working one."""
+    app.move_pointer_away()
+    running = app.screenshot()
+    whole = (0, 0, running.width, running.height)
+    for number, (case, changes, types, blocked, scripts_off) in \
+            enumerate(BROKEN):
+        folder = os.path.join(app.workdir, f"site-{number}")
+        shutil.copytree(app.site.folder, folder)
+        for name, change in changes.items():
+            change(os.path.join(folder, name))
+        with Site(folder, types) as site:
+            page = app.browser.open("about:blank", *app.size,
+                                    blocked=blocked, network_only=True)
+            if scripts_off:
+                page.send("Emulation.setScriptExecutionDisabled",
+                          {"value": True})
+            page.navigate(site.url)
+            notice = wait_for(lambda: _notice(page),
+                              f"the page to say, with {case}, that the "
+                              f"program cannot run", 5)
+            for words in CANNOT_START:
+                check(words in notice["text"], f"with {case} the notice "
+                                               f"reads {notice['text']!r}")
+            check(notice["inside"] and notice["onTop"],
+                  f"with {case} the notice is not wholly shown: {notice}")
+            check(float(notice["dimmed"]) < 1,
+                  f"with {case} the window is not dimmed")
+            check(scripts_off or notice["inert"],
+                  f"with {case} the window's controls are still offered")
+            page.mouse("mouseMoved", 2, 330)
+            same = looks.same_share(running, whole, page.screenshot(), whole)
+            check(same < 0.8, f"with {case} the page looks like the working "
+                              f"window ({same:.0%} of its pixels the same)")
+            # What a screen reader is given: the notice's text, and with
+            # scripts off the focus on it, where reading starts.
+            nodes = _ax_in_order(page)
+            alerts = [n for n in nodes if _value(n, "role") == "alert"]
+            check(len(alerts) == 1 and CANNOT_START[0] in _text_of(
+                alerts[0]), f"with {case} a screen reader is not given the "
+                            f"notice as one alert ({len(alerts)} alerts)")
+            if scripts_off:
+                focused = [n for n in nodes if _property(n, "focused") and
+                           _value(n, "role") != "RootWebArea"]
+                check(focused == alerts, f"with {case} the focus is on "
+                                         f"{[_text_of(n) for n in focused]}")
+            page.send("Page.close")
 
 
 
@@ -448,6 +566,15 @@ def _open_holding(app, pattern, first_script=None):
     held = app.browser.wait_event("Fetch.requestPaused", page.session,
                                   after=mark)
     return page, held
+
+
+def _no_notice_while(page, seconds, what):
+    """Nothing misleading while the program is merely on its way."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(not _notice(page), f"the page says it cannot run while "
+                                 f"{what}")
+        time.sleep(0.2)
 
 
 def _cancel_then_press(app):
@@ -468,6 +595,7 @@ def press_before_ready(app, target):
     page, held = _open_holding(app, "*.wasm")
     for control in ("cmdrabu", "cmdkeluar"):
         page.click(*app.at(control))
+    _no_notice_while(page, 4, "its wasm is 4 s late")
     shown = page.evaluate("[document.getElementById('txthasil').value, "
                           "document.getElementById('box').open]")
     check(shown == ["", False], f"the presses were answered before the "
@@ -517,6 +645,130 @@ def press_before_script(app, target):
     _cancel_then_press(app)
     errors = page.console_errors()
     check(not errors, f"the console reports: {errors}")
+
+
+# Presses made while the wasm is on its way, and what they leave once the
+# program is there: the text in the result box, the question up or not, the
+# focus, whether the page ended. ("click", control) is a click at its place;
+# anything else is a key.
+EARLY_PRESSES = [
+    ("KELUAR, Esc, SENIN", [("click", "cmdkeluar"), "Escape",
+                            ("click", "cmdsenin")],
+     TEXTS["cmdsenin"], False, "cmdsenin", True),
+    ("KELUAR, Tab and Space on Cancel, Alt+R",
+     [("click", "cmdkeluar"), "Tab", "space", "alt+r"],
+     TEXTS["cmdrabu"], False, "cmdkeluar", True),
+    ("KELUAR, Esc, KELUAR again", [("click", "cmdkeluar"), "Escape",
+                                   ("click", "cmdkeluar")],
+     "", True, "OK", True),
+    ("Tab, Tab, Enter", ["Tab", "Tab", "Return"], TEXTS["cmdrabu"], False,
+     "cmdrabu", True),
+    ("JUM'AT, KELUAR, Enter on OK", [("click", "cmdjumat"),
+                                     ("click", "cmdkeluar"), "Return"],
+     None, False, None, False),
+]
+
+
+def early_presses_in_order(app, target):
+    """Every press made before the program is there is answered once it
+    is, in order, as if made then: also the keys meant for the question an
+    earlier press asks (Esc, Tab, Space and Enter on its Cancel and OK)."""
+    for case, presses, text, asking, focus, running in EARLY_PRESSES:
+        page, held = _open_holding(app, "*.wasm")
+        for press in presses:
+            if isinstance(press, tuple):
+                page.click(*app.at(press[1]))
+            else:
+                page.key(press)
+        page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+        app.page = page
+        if not running:
+            app.wait_ended(f"{case}, made before the program came")
+            continue
+        wait_for(lambda: page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            f"the program to come after {case}")
+        if asking:
+            state = app.question()
+            check(state["focused"] == focus, f"after {case} the question's "
+                                             f"focus is on {state['focused']}")
+        else:
+            wait_for(lambda: app.value() == text and app.focused() == focus,
+                     f"after {case} {describe(text)} and the focus on "
+                     f"{focus}, not {describe(app.value())} with the focus "
+                     f"on {app.focused()}", 5)
+            check(not app.question_shown(), f"after {case} the question is "
+                                            f"up")
+        check(app.value() == text, f"after {case} the result box holds "
+                                   f"{describe(app.value())}")
+        page.send("Page.close")
+
+
+# Undo and redo in the result box after the program has put a text: each
+# case's steps ("click", a control; "type", text; keys otherwise) and the
+# text it ends with. Redo and undo also come as Chromium's editing commands
+# with a key, as a menu or a platform's key bindings give them.
+UNDO_CASES = [
+    ("SENIN; Ctrl+A, Backspace; RABU; Ctrl+Z",
+     [("click", "cmdsenin"), ("click", "txthasil"), "ctrl+a", "BackSpace",
+      ("click", "cmdrabu"), ("click", "txthasil"), "ctrl+z"],
+     TEXTS["cmdrabu"]),
+    ("hello; SELASA; Ctrl+Z, Ctrl+Y",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdselasa"),
+      ("click", "txthasil"), "ctrl+z", "ctrl+y"],
+     TEXTS["cmdselasa"]),
+    ("hello; Alt+R in the box; Ctrl+Z",
+     [("click", "txthasil"), ("type", "hello"), "alt+r", "ctrl+z"],
+     TEXTS["cmdrabu"]),
+    ("KAMIS; End, typing; Ctrl+Z",
+     [("click", "cmdkamis"), ("click", "txthasil"), "End",
+      ("type", " + tugas"), "ctrl+z"],
+     TEXTS["cmdkamis"]),
+    ("KAMIS; End, typing; Ctrl+Z twice, then Ctrl+Shift+Z",
+     [("click", "cmdkamis"), ("click", "txthasil"), "End",
+      ("type", " + tugas"), "ctrl+z", "ctrl+z", "ctrl+shift+z"],
+     TEXTS["cmdkamis"] + " + tugas"),
+    ("hello; MINGGU; undo and redo as editing commands, focus on the box",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdminggu"),
+      ("click", "txthasil"), ("command", "undo"), ("command", "redo"),
+      ("command", "undo")],
+     TEXTS["cmdminggu"]),
+    ("hello; MINGGU; undo as an editing command, focus on the button",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdminggu"),
+      ("command", "undo")],
+     TEXTS["cmdminggu"]),
+]
+
+
+def _step(app, step):
+    if isinstance(step, str):
+        app.key(step)
+    elif step[0] == "click":
+        app.click(step[1])
+    elif step[0] == "type":
+        app.type(step[1])
+    else:
+        app.page.send("Input.dispatchKeyEvent", {
+            "type": "rawKeyDown", "key": "z", "code": "KeyZ",
+            "windowsVirtualKeyCode": 90, "modifiers": 2,
+            "commands": [step[1]]})
+        app.page.key_up("ctrl+z")
+
+
+def undo_keeps_whole_texts(app, target):
+    """After the program has put a text, the browser's undo and redo in
+    the box give back a whole text it held, never two spliced; a put
+    starts afresh, as on the desktop."""
+    for case, steps, expected in UNDO_CASES:
+        app.page.navigate(app.site.url)
+        wait_for(lambda: app.page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            "the page to be ready again")
+        for step in steps:
+            _step(app, step)
+        check(app.value() == expected, f"{case}: the box holds "
+                                       f"{describe(app.value())}, not "
+                                       f"{describe(expected)}")
 
 
 def offline(app, target):
@@ -634,6 +886,10 @@ SCENARIOS = [
      press_before_ready),
     ("start", "presses before the script has run are answered once, in order",
      press_before_script),
+    ("failing", "says so when it cannot run", cannot_start),
+    ("start", "presses before the program, the question's too, in order",
+     early_presses_in_order),
+    ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),

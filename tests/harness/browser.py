@@ -58,14 +58,16 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for."""
+    a thread of this process. requests lists the paths asked for; types
+    replaces the type of files by their extension (".js": "text/csv")."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, types=None):
+        self.folder = folder
         self.requests = []
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = SITE_TYPES
+            extensions_map = {**SITE_TYPES, **(types or {})}
 
             def log_message(self, *args):
                 site.requests.append(self.path)
