@@ -481,13 +481,21 @@ std::string styles(const WindowDescription& window) {
       rule("button:active",
            "background: rgb(204, 228, 247); border-color: "
            "rgb(0, 84, 153);") +
+      // The focus: a ring of 2 pixels inside the control, on its own
+      // face, where it contrasts whatever lies behind the window; in
+      // forced colours in the system's colour for it.
       rule("button:focus-visible, button:focus",
-           "outline: 1px dotted rgb(0, 0, 0); outline-offset: -4px;") +
+           "outline: 2px solid rgb(0, 0, 0); outline-offset: -4px;") +
       rule("input",
            "background: rgb(255, 255, 255); border: 1px solid "
            "rgb(122, 122, 122); outline: none;") +
-      rule("input:focus", "border-color: rgb(0, 120, 215);") +
-      rule("u", "text-decoration-thickness: 1px;") +
+      rule("input:focus",
+           "border-color: rgb(0, 120, 215); outline: 2px solid "
+           "rgb(0, 95, 184); outline-offset: -3px;") +
+      "@media (forced-colors: active) {\n" +
+      rule("button:focus-visible, button:focus, input:focus",
+           "outline-color: Highlight;") +
+      "}\n" + rule("u", "text-decoration-thickness: 1px;") +
       // The live region: read, not seen.
       rule(".news",
            "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "

@@ -447,6 +447,72 @@ def markup_alone(app, target):
     bare.send("Fetch.continueRequest", {"requestId": held["requestId"]})
 
 
+# The focus ---------------------------------------------------------------------
+
+# The colours the page is seen in: the media features DevTools emulates.
+COLOUR_MODES = [
+    ("normal colours", []),
+    ("forced colours", [{"name": "forced-colors", "value": "active"}]),
+    ("forced colours, dark", [{"name": "forced-colors", "value": "active"},
+                              {"name": "prefers-color-scheme",
+                               "value": "dark"}]),
+]
+RING = 2  # the least width of the focus indicator, CSS pixels
+RING_CONTRAST = 3
+
+
+def _check_ring(mode, control, unfocused, focused, box):
+    ring = looks.focus_ring(unfocused, focused, box)
+    for side, found in ring.items():
+        check(found is not None, f"in {mode} the focus on {control} shows "
+                                 f"nothing on its {side} side")
+        thickness, change, around = found
+        check(thickness >= RING, f"in {mode} the focus on {control} is "
+                                 f"{thickness} px thick on its {side} side")
+        check(change >= RING_CONTRAST and around >= RING_CONTRAST,
+              f"in {mode} the focus on {control}'s {side} side contrasts "
+              f"{change:.1f}:1 with the same place unfocused and "
+              f"{around:.1f}:1 with what is inside it")
+
+
+def focus_visible(app, target):
+    """A focus indicator at least 2 pixels thick, contrasting 3:1 with the
+    same place unfocused and with what is beside it, on every control the
+    focus reaches (the box and every button, the question's too), in normal
+    and in forced colours; measured on screenshots."""
+    from harness.expected import TAB_CYCLE
+    for mode, features in COLOUR_MODES:
+        app.page.send("Emulation.setEmulatedMedia", {"features": features})
+        app.move_pointer_away()
+        shots = {}
+        for _ in TAB_CYCLE:
+            app.key("Tab")
+            shots[app.focused()] = app.screenshot()
+        check(sorted(shots) == sorted(TAB_CYCLE), f"Tab reached {shots}")
+        for number, control in enumerate(TAB_CYCLE):
+            before = TAB_CYCLE[number - 1]
+            _check_ring(mode, control, shots[before], shots[control],
+                        PLACES[control])
+        app.click("cmdkeluar")
+        app.question()
+        app.move_pointer_away()
+        asked = {}
+        for _ in range(2):
+            asked[app.question()["focused"]] = (app.screenshot(),
+                                                app.page.evaluate("""
+                [...document.querySelectorAll('#box button')].map(b => {
+                    const r = b.getBoundingClientRect();
+                    return [r.x, r.y, r.width, r.height].map(Math.round);
+                })"""))
+            app.key("Tab")
+        for number, button in enumerate(("OK", "Cancel")):
+            other = ("Cancel", "OK")[number]
+            _check_ring(mode, button, asked[other][0], asked[button][0],
+                        tuple(asked[button][1][number]))
+        app.key("Escape")
+        app.wait_closed()
+
+
 # When it cannot run -----------------------------------------------------------
 
 # What the page says, in its language and in English, when the program
@@ -890,6 +956,7 @@ SCENARIOS = [
     ("start", "presses before the program, the question's too, in order",
      early_presses_in_order),
     ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts),
+    ("focus", "the focus seen in normal and forced colours", focus_visible),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window),
     ("paste", "100,000 characters kept whole", long_paste),
