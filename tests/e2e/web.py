@@ -14,10 +14,11 @@ import time
 from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
-from harness.browser import Site
+from harness.browser import Chromium, Site
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
-                              NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
+                              NARROW_CLIENT_SIZE, NARROW_PLACES,
+                              NARROWEST_PLACES, PLACES,
                               QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
                               describe)
 
@@ -435,9 +436,6 @@ def markup_alone(app, target):
     app.move_pointer_away()
     running = app.screenshot()
     bare, held = _open_holding(app, "*/jadwal.js")
-    wait_for(lambda: bare.evaluate(
-        "performance.getEntriesByName('first-contentful-paint').length"),
-        "the page's first paint with its script held back")
     bare.mouse("mouseMoved", 2, 330)
     shot = bare.screenshot()
     box = (0, 0, running.width, running.height)
@@ -631,6 +629,10 @@ def _open_holding(app, pattern, first_script=None):
     page.post("Page.navigate", {"url": app.site.url})
     held = app.browser.wait_event("Fetch.requestPaused", page.session,
                                   after=mark)
+    # Shown, as a person sees it before pressing anything.
+    wait_for(lambda: page.evaluate(
+        "performance.getEntriesByName('first-contentful-paint').length"),
+        f"the page's first paint with {pattern} held back")
     return page, held
 
 
@@ -689,9 +691,6 @@ def press_before_script(app, target):
             get() { return value.get.call(this); },
             set(text) { window.given.push(text); value.set.call(this, text); },
         });""")
-    wait_for(lambda: page.evaluate(
-        "performance.getEntriesByName('first-contentful-paint').length"),
-        "the page's first paint with its script held back")
     page.click(*app.at("cmdrabu"))
     page.key("alt+j")
     page.click(*app.at("cmdkeluar"))
@@ -944,6 +943,172 @@ def phone(app, target):
     app.wait_ended("a tap on OK")
 
 
+# Text sizes and widths a user reads the page at: the viewport (CSS
+# pixels), the profile's settings, the browser's text size (its default
+# font size, 16 pixels unless changed) and whether the page may then scroll
+# sideways.
+MINIMUM_24 = {"webkit": {"webprefs": {"minimum_font_size": 24}}}
+TEXT_SIZES = [
+    ("320 pixels across", (320, 568), None, None, False),
+    ("a minimum font size of 24 px, 1280 pixels across", (1280, 720),
+     MINIMUM_24, None, False),
+    ("a minimum font size of 24 px, the window's size", CLIENT_SIZE,
+     MINIMUM_24, None, True),
+    ("a minimum font size of 24 px on a phone", PHONE, MINIMUM_24, None,
+     True),
+    ("text at 200 %, 1280 pixels across", (1280, 720), None, 32, False),
+    ("text at 200 %, the window's size", CLIENT_SIZE, None, 32, True),
+    ("text at 200 %, 320 pixels across", (320, 568), None, 32, True),
+]
+# Where the window is drawn with two controls overlapping by a pixel.
+OVERLAPPING = {("cmdsenin", "cmdsenin2"), ("cmdrabu", "cmdrabu2")}
+
+# Every text shown in an element (the window's labels and captions, or the
+# box's), each line's box, the element's, and what lies on top at the
+# middle of each line; the controls' boxes; the page's width.
+_TEXT_BOXES = """((selector) => {
+    const box = r => [r.left, r.top, r.right, r.bottom];
+    const scrolled = [scrollX, scrollY];
+    const texts = [...document.querySelectorAll(selector)].map(e => {
+        // In view, as a reader scrolls to it.
+        e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        // The text as drawn: to its last letter, not a space after it.
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+        for (let node; (node = walker.nextNode());) {
+            const last = node.data.trimEnd().length;
+            if (last) range.setEnd(node, last);
+        }
+        const lines = [...range.getClientRects()].filter(r => r.width > 0);
+        const style = getComputedStyle(e);
+        const r = e.getBoundingClientRect();
+        const inner = [r.left + parseFloat(style.borderLeftWidth),
+                       r.top + parseFloat(style.borderTopWidth),
+                       r.right - parseFloat(style.borderRightWidth),
+                       r.bottom - parseFloat(style.borderBottomWidth)];
+        return {id: e.id || e.textContent, text: e.textContent,
+                inner: inner, lines: lines.map(box),
+                covered: lines.filter(l => {
+                    const top = document.elementFromPoint(
+                        l.left + l.width / 2, l.top + l.height / 2);
+                    return !top || !(e.contains(top) || top.contains(e));
+                }).length,
+                size: parseFloat(style.fontSize)};
+    });
+    scrollTo(...scrolled);
+    const page = r => [r.left + scrollX, r.top + scrollY,
+                       r.right + scrollX, r.bottom + scrollY];
+    const controls = Object.fromEntries(
+        [...document.querySelectorAll('#Form1 > *')].map(
+            e => [e.id, page(e.getBoundingClientRect())]));
+    return {texts: texts, controls: controls, width: innerWidth,
+            scroll: document.documentElement.scrollWidth};
+})"""
+
+
+def _check_texts(case, shown, smallest):
+    for text in shown["texts"]:
+        left, top, right, bottom = text["inner"]
+        outside = [line for line in text["lines"]
+                   if line[0] < left - 0.5 or line[1] < top - 0.5 or
+                   line[2] > right + 0.5 or line[3] > bottom + 0.5]
+        check(not outside, f"with {case} the text {text['text']!r} is cut "
+                           f"or spills from its box {text['inner']}: "
+                           f"{outside}")
+        check(not text["covered"], f"with {case} {text['text']!r} is "
+                                   f"covered")
+        check(text["size"] >= smallest, f"with {case} {text['text']!r} is "
+                                        f"{text['size']} px high")
+
+
+def _as_box(place):
+    left, top, width, height = place
+    return [left, top, left + width, top + height]
+
+
+def _scrolled_to(page, box):
+    """The middle of a box on the page (page coordinates), in the viewport
+    once the wheel has scrolled it into view."""
+    x, y = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    width, height, left, top = page.evaluate(
+        "[innerWidth, innerHeight, scrollX, scrollY]")
+    if not (left <= x < left + width and top <= y < top + height):
+        page.mouse("mouseMoved", 1, 1)
+        page.send("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": 1, "y": 1,
+            "deltaX": x - left - width / 2, "deltaY": y - top - height / 2})
+        wait_for(lambda: page.evaluate("[scrollX, scrollY]") != [left, top],
+                 "the page to scroll")
+        left, top = page.evaluate("[scrollX, scrollY]")
+    return x - left, y - top
+
+
+def any_text_size(app, target):
+    """At 320 pixels across nothing is cut and nothing needs sideways
+    scrolling; with a minimum font size of 24 px or text at 200 %, no
+    heading, prompt or caption (the question's too) is cut, spills from its
+    control or is covered, the controls grown with their text rather than
+    over each other; and the page still answers."""
+    for case, size, preferences, font_size, sideways in TEXT_SIZES:
+        with Chromium(preferences) as browser:
+            page = browser.open("about:blank", *size)
+            if font_size:
+                page.send("Page.setFontSizes",
+                          {"fontSizes": {"standard": font_size}})
+            page.navigate(app.site.url)
+            wait_for(lambda: page.evaluate(
+                "document.documentElement.classList.contains('ready')"),
+                f"the page to be ready with {case}")
+            page.mouse("mouseMoved", 0, 0)
+            shown = page.evaluate(_TEXT_BOXES + "('#Form1 > h1, #Form1 > p, "
+                                                "#Form1 > button')")
+            smallest = 24 if preferences else 2 * 11 if font_size else 11
+            _check_texts(case, shown, smallest)
+            check(sideways or shown["scroll"] <= shown["width"],
+                  f"with {case} the page scrolls sideways: "
+                  f"{shown['scroll']} pixels wide")
+            boxes = shown["controls"]
+            if size[0] < NARROW_CLIENT_SIZE[0] and not (preferences or
+                                                        font_size):
+                # At the text size it was drawn for, the arrangement
+                # exactly as described.
+                wrong = {c: boxes[c] for c in NARROWEST_PLACES
+                         if c != "Image1" and _as_box(NARROWEST_PLACES[c]) !=
+                         boxes[c]}
+                check(not wrong, f"with {case} controls not at their "
+                                 f"places: {wrong}")
+            for a in boxes:
+                check(boxes[a][0] >= 0 and boxes[a][1] >= 0,
+                      f"with {case} {a} is beyond the page: {boxes[a]}")
+                for b in boxes:
+                    if a >= b:
+                        continue
+                    across = min(boxes[a][2], boxes[b][2]) - max(
+                        boxes[a][0], boxes[b][0])
+                    down = min(boxes[a][3], boxes[b][3]) - max(
+                        boxes[a][1], boxes[b][1])
+                    allowed = 1 if tuple(sorted((a, b))) in OVERLAPPING \
+                        else 0
+                    check(min(across, down) <= allowed,
+                          f"with {case} {a} and {b} overlap: {boxes[a]}, "
+                          f"{boxes[b]}")
+            # Pressed where it now is, it answers; the question is whole.
+            page.click(*_scrolled_to(page, boxes["cmdrabu2"]))
+            wait_for(lambda: page.evaluate(
+                "document.getElementById('txthasil').value") ==
+                TEXTS["cmdrabu2"], f"a click on cmdrabu2 with {case}")
+            page.click(*_scrolled_to(page, boxes["cmdkeluar"]))
+            wait_for(lambda: page.evaluate(
+                "document.getElementById('box').open"),
+                f"the question with {case}")
+            asked = page.evaluate(_TEXT_BOXES + "('#box h2, #box-text, "
+                                                "#box button')")
+            _check_texts(case + ", the question", asked,
+                         24 if preferences else 12)
+            page.key("Escape")
+
+
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start),
     ("start", "taps on the buttons", taps),
@@ -974,4 +1139,6 @@ SCENARIOS = [
     ("offline", "a reload with the network gone shows and works", offline),
     ("offline", "installable as an app", installable),
     ("phone", "a phone: the narrow arrangement, by taps", phone),
+    ("sizes", "at 320 pixels and with large text nothing is cut",
+     any_text_size),
 ]

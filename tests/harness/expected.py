@@ -61,6 +61,12 @@ NARROW_PLACES = {
     "Image1": (-8, 0, 500, 375),
 }
 NARROW_CLIENT_SIZE = (360, 353)
+# Narrower still (Form1Narrowest), below 360 pixels across.
+NARROWEST_PLACES = {**NARROW_PLACES,
+                    "LBLJADWAL": (8, 12, 304, 33),
+                    "txthasil": (8, 240, 304, 65),
+                    "cmdkeluar": (239, 320, 73, 25)}
+NARROWEST_CLIENT_SIZE = (320, 353)
 # The controls' font sizes in points: the window's, unless named here.
 WINDOW_POINTS = 8.25
 POINTS = {"LBLJADWAL": 9.75}
