@@ -3,9 +3,13 @@
 // queued for the runtime's event loop, and the page's message box.
 //
 // Input is taken from the page's first paint, before this script and the
-// wasm have arrived (the page's own script keeps it until the runtime has
-// attached to the page): each press made then is answered afterwards, in
-// turn, as if it were made then.
+// wasm have arrived (the page's own script, early.js, keeps it until the
+// runtime has attached to the page, and its rules for keys are this one's):
+// each press made then is answered afterwards, in turn, as if it were made
+// then.
+//
+// The kinds of event posted to the loop are the runtime's: the build gives
+// their numbers to both (platform/web/CMakeLists.txt).
 mergeInto(LibraryManager.library, {
   $jadwalPage__postset: 'jadwalPage.listen();',
   $jadwalPage: {
@@ -20,7 +24,6 @@ mergeInto(LibraryManager.library, {
     histories: null,  // text input -> its undo history
     answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
-    pressing: false,  // while the program presses a button itself
     ended: false,
 
     listen: function() {
@@ -38,7 +41,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // The runtime has attached to the page: its input is the runtime's from
-    // here on. Until now the page's own script kept every press (page.cpp),
+    // here on. Until now the page's own script kept every press (early.js),
     // also after this script had run, while the wasm was still on its way.
     attach: function() {
       var page = jadwalPage;
@@ -103,7 +106,7 @@ mergeInto(LibraryManager.library, {
         else if (pressed && box.contains(focused)) focused.click();
         else if (event.key === 'Tab') page.boxKey(event);
       } else if (pressed) {
-        page.post({kind: 1, element: focused});
+        page.post({kind: {{{ JADWAL_PAGE_CLICK }}}, element: focused});
       } else {
         page.key(event, focused);
       }
@@ -113,16 +116,17 @@ mergeInto(LibraryManager.library, {
       var page = jadwalPage;
       var button = event.target.closest && event.target.closest('button');
       if (!button || page.ended || page.box().open) return;
-      page.post({kind: 1, element: button});
+      page.post({kind: {{{ JADWAL_PAGE_CLICK }}}, element: button});
     },
 
     // focused: where the focus was when the key came.
     key: function(event, focused) {
       var page = jadwalPage;
       if (page.ended) return;
+      var rule = window.jadwalKeyRule(event);
       // A held Enter or Space presses once: its repeats answer nothing,
       // neither on a button nor in a box that the first press opened.
-      if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+      if (rule === 'held') {
         event.preventDefault();
         return;
       }
@@ -130,20 +134,20 @@ mergeInto(LibraryManager.library, {
         page.boxKey(event);
         return;
       }
-      if (event.key === 'Tab' && !event.altKey && !event.ctrlKey &&
-          !event.metaKey) {
+      if (rule === 'tab') {
         event.preventDefault();
-        page.post({kind: 2, element: focused, backwards: event.shiftKey});
+        page.post({kind: {{{ JADWAL_PAGE_TAB }}}, element: focused,
+                   backwards: event.shiftKey});
         return;
       }
-      if (event.altKey && !event.ctrlKey && !event.metaKey &&
-          /^[a-z]$/i.test(event.key)) {
+      if (rule === 'letter') {
         var letter = event.key.toUpperCase();
         // Alt with a letter no button has is nobody's key, as on the
         // desktop: it types nothing.
         event.preventDefault();
         if (page.letters.has(letter))
-          page.post({kind: 3, element: focused, letter: letter});
+          page.post({kind: {{{ JADWAL_PAGE_ACCESS_KEY }}}, element: focused,
+                     letter: letter});
       }
     },
 
@@ -221,10 +225,7 @@ mergeInto(LibraryManager.library, {
     },
 
     post: function(event) {
-      // A press the program makes is answered next, before the input that
-      // came after the key that made it.
-      if (jadwalPage.pressing) jadwalPage.queue.unshift(event);
-      else jadwalPage.queue.push(event);
+      jadwalPage.queue.push(event);
       if (jadwalPage.wake) {
         var wake = jadwalPage.wake;
         jadwalPage.wake = null;
@@ -269,16 +270,15 @@ mergeInto(LibraryManager.library, {
   },
 
   jadwal_next_event__deps: ['$jadwalPage', '$Asyncify'],
-  jadwal_next_event: function(out) {
+  jadwal_next_event: function(kind, place, backwards, letter) {
     var page = jadwalPage;
     return Asyncify.handleSleep(function(wakeUp) {
       function deliver() {
         var event = page.queue.shift();
-        var place = page.placeOf(event.element);
-        HEAP32[(out >> 2) + 0] = event.kind;
-        HEAP32[(out >> 2) + 1] = place;
-        HEAP32[(out >> 2) + 2] = event.backwards ? 1 : 0;
-        HEAP32[(out >> 2) + 3] = event.letter ? event.letter.charCodeAt(0) : 0;
+        HEAP32[kind >> 2] = event.kind;
+        HEAP32[place >> 2] = page.placeOf(event.element);
+        HEAP32[backwards >> 2] = event.backwards ? 1 : 0;
+        HEAP32[letter >> 2] = event.letter ? event.letter.charCodeAt(0) : 0;
         wakeUp();
       }
       page.replay();
@@ -289,16 +289,6 @@ mergeInto(LibraryManager.library, {
 
   jadwal_focus__deps: ['$jadwalPage'],
   jadwal_focus: function(place) { jadwalPage.elements[place].focus(); },
-
-  jadwal_click__deps: ['$jadwalPage'],
-  jadwal_click: function(place) {
-    jadwalPage.pressing = true;
-    try {
-      jadwalPage.elements[place].click();
-    } finally {
-      jadwalPage.pressing = false;
-    }
-  },
 
   jadwal_put__deps: ['$jadwalPage'],
   jadwal_put: function(place, text, length) {
@@ -317,6 +307,8 @@ mergeInto(LibraryManager.library, {
   },
 
   jadwal_ask__deps: ['$jadwalPage', '$Asyncify'],
+  // icon: the name the page's styles give its picture, or empty. Answers 1
+  // for OK, 0 for Cancel.
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
@@ -325,7 +317,7 @@ mergeInto(LibraryManager.library, {
           UTF16ToString(title, titleLength * 2);
       document.getElementById('box-text').textContent =
           UTF16ToString(prompt, promptLength * 2);
-      box.dataset.icon = {32: 'question', 16: 'error'}[icon] || '';
+      box.dataset.icon = UTF8ToString(icon);
       var ok = document.getElementById('box-ok');
       var cancel = document.getElementById('box-cancel');
       cancel.hidden = !withCancel;
@@ -336,9 +328,9 @@ mergeInto(LibraryManager.library, {
         wakeUp(value);
       }
       ok.onclick = function() { answer(1); };
-      cancel.onclick = function() { answer(2); };
+      cancel.onclick = function() { answer(0); };
       // Esc: Cancel, or OK when there is no Cancel.
-      jadwalPage.answerCancel = function() { answer(withCancel ? 2 : 1); };
+      jadwalPage.answerCancel = function() { answer(withCancel ? 0 : 1); };
       box.oncancel = function(event) {
         event.preventDefault();
         jadwalPage.answerCancel();
