@@ -9,7 +9,6 @@ scenarios.py.
 import math
 import os
 import shutil
-import time
 
 from e2e.reader import READ_IN_ORDER
 from harness import looks
@@ -636,13 +635,35 @@ def _open_holding(app, pattern, first_script=None):
     return page, held
 
 
-def _no_notice_while(page, seconds, what):
-    """Nothing misleading while the program is merely on its way."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        check(not _notice(page), f"the page says it cannot run while "
-                                 f"{what}")
-        time.sleep(0.2)
+def _page_time_passes(app, page, milliseconds):
+    """The page's own clock (its timers) moved on, with its requests still
+    where they were."""
+    mark = len(page.events())
+    page.send("Emulation.setVirtualTimePolicy",
+              {"policy": "advance", "budget": milliseconds})
+    app.browser.wait_event("Emulation.virtualTimeBudgetExpired",
+                           page.session, after=mark, timeout=30)
+
+
+def slow_link(app, target):
+    """On a link so slow that the wasm takes half a minute, the page says
+    nothing of failing; a minute on, it says it could not start; when the
+    wasm comes after all, the notice goes and the window answers."""
+    page, held = _open_holding(app, "*.wasm")
+    _page_time_passes(app, page, 30_000)
+    check(not _notice(page), "half a minute into the load the page says it "
+                             "cannot run")
+    _page_time_passes(app, page, 31_000)
+    check(_notice(page), "a minute into the load the page still looks as if "
+                         "it will run")
+    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    app.page = page
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the program, come late, to be ready")
+    wait_for(lambda: not _notice(page), "the notice to go")
+    app.click("cmdsabtu")
+    app.expect_result(TEXTS["cmdsabtu"], "a click once the program came")
 
 
 def _cancel_then_press(app):
@@ -663,7 +684,6 @@ def press_before_ready(app, target):
     page, held = _open_holding(app, "*.wasm")
     for control in ("cmdrabu", "cmdkeluar"):
         page.click(*app.at(control))
-    _no_notice_while(page, 4, "its wasm is 4 s late")
     shown = page.evaluate("[document.getElementById('txthasil').value, "
                           "document.getElementById('box').open]")
     check(shown == ["", False], f"the presses were answered before the "
@@ -1118,6 +1138,8 @@ SCENARIOS = [
     ("start", "presses before the script has run are answered once, in order",
      press_before_script),
     ("failing", "says so when it cannot run", cannot_start),
+    ("failing", "a slow link: no notice, then one that goes when it comes",
+     slow_link),
     ("start", "presses before the program, the question's too, in order",
      early_presses_in_order),
     ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts),

@@ -145,21 +145,6 @@ def text_contrast(shot, box, behind):
     return ratios[len(ratios) // 2]
 
 
-def luminance(pixel):
-    """The relative luminance of an sRGB colour, as WCAG defines it."""
-    def linear(channel):
-        c = channel / 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in pixel)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    """WCAG's contrast ratio of two colours, 1 to 21."""
-    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
-    return (light + 0.05) / (dark + 0.05)
-
-
 def focus_ring(unfocused, focused, box, depth=8):
     """The focus indicator of the control in box, from two screenshots of
     it, without and with the focus: on each side, along the middle row and
