@@ -155,38 +155,38 @@ mergeInto(LibraryManager.library, {
     // for the page, which outlives a text the program puts: its steps,
     // undone on that text, splice the two. Its undo and redo still run (it
     // offers them only while it has steps), but what they leave is put
-    // right at once from the page's own history, whose steps hold the
-    // whole text before and after each edit: a put starts it afresh, as on
-    // the desktop, and a run of typing or deleting is one step, as the
-    // browser makes it.
+    // right at once from the page's own history, kept beside the box's
+    // text as it truly is: a put starts it afresh, as on the desktop; a
+    // step is the span an edit changed (a long paste costs its own length
+    // once, not a copy of the text at every step), and a run of typing or
+    // deleting is one step, as the browser makes it.
     historyOf: function(input) {
       var page = jadwalPage;
       var history = page.histories.get(input);
       if (!history) {
-        history = {undo: [], redo: [], now: page.stateOf(input),
+        history = {undo: [], redo: [], text: input.value, selection: null,
                    before: null, typing: false};
         page.histories.set(input, history);
       }
       return history;
     },
 
-    stateOf: function(input) {
-      return {value: input.value, start: input.selectionStart,
-              end: input.selectionEnd};
+    selectionOf: function(input) {
+      return [input.selectionStart, input.selectionEnd];
     },
 
     restart: function(input) {
       var history = jadwalPage.historyOf(input);
       history.undo = [];
       history.redo = [];
-      history.now = jadwalPage.stateOf(input);
+      history.text = input.value;
       history.typing = false;
     },
 
     beforeInput: function(event) {
       if (event.target.tagName === 'INPUT')
         jadwalPage.historyOf(event.target).before =
-            jadwalPage.stateOf(event.target);
+            jadwalPage.selectionOf(event.target);
     },
 
     input: function(event) {
@@ -195,33 +195,74 @@ mergeInto(LibraryManager.library, {
       var type = event.inputType;
       if (input.tagName !== 'INPUT') return;
       var history = page.historyOf(input);
-      var before = history.before || history.now;
+      var selection = history.before || page.selectionOf(input);
       history.before = null;
       if (type === 'historyUndo' || type === 'historyRedo') {
         var undo = type === 'historyUndo';
         var step = (undo ? history.undo : history.redo).pop();
-        if (step) (undo ? history.redo : history.undo).push(step);
-        var state = step ? (undo ? step.before : step.after) : history.now;
-        input.value = state.value;
-        input.setSelectionRange(state.start, state.end);
-        history.now = state;
+        var text = history.text;
+        if (step) {
+          (undo ? history.redo : history.undo).push(step);
+          var from = undo ? step.inserted : step.removed;
+          text = text.slice(0, step.at) + (undo ? step.removed : step.inserted) +
+                 text.slice(step.at + from.length);
+          history.text = text;
+        }
+        input.value = text;
+        var at = step ? (undo ? step.selectionBefore : step.selectionAfter) :
+                        [text.length, text.length];
+        input.setSelectionRange(at[0], at[1]);
         history.typing = false;
         return;
       }
-      var after = page.stateOf(input);
+      // The span this edit changed: what is alike before and after it
+      // is kept out.
+      var before = history.text;
+      var after = input.value;
+      var shorter = Math.min(before.length, after.length);
+      var head = 0;
+      while (head < shorter && before.charCodeAt(head) === after.charCodeAt(head))
+        ++head;
+      var tail = 0;
+      while (tail < shorter - head &&
+             before.charCodeAt(before.length - 1 - tail) ===
+                 after.charCodeAt(after.length - 1 - tail))
+        ++tail;
+      var edit = {at: head, removed: before.slice(head, before.length - tail),
+                  inserted: after.slice(head, after.length - tail),
+                  selectionBefore: selection,
+                  selectionAfter: page.selectionOf(input)};
+      history.text = after;
+      history.redo = [];
       var typing = type === 'insertText' ||
                    type === 'deleteContentBackward' ||
                    type === 'deleteContentForward';
-      var last = history.undo[history.undo.length - 1];
-      if (typing && history.typing && last &&
-          last.after.value === before.value &&
-          last.after.end === before.start)
-        last.after = after;
-      else
-        history.undo.push({before: before, after: after});
-      history.now = after;
+      var last = history.typing && typing &&
+                 history.undo[history.undo.length - 1];
       history.typing = typing;
-      history.redo = [];
+      if (!last || !page.extend(last, edit)) history.undo.push(edit);
+    },
+
+    // One more key of a run of typing or deleting, where it continues the
+    // run's last step: that step, grown to cover it.
+    extend: function(step, edit) {
+      var end = step.at + step.inserted.length;
+      if (!edit.removed && edit.at === end) {
+        step.inserted += edit.inserted;  // typing on
+      } else if (!edit.inserted && edit.at + edit.removed.length === end) {
+        // Backspace: the run's own letters first, then what was before it.
+        var own = Math.min(edit.removed.length, step.inserted.length);
+        step.inserted = step.inserted.slice(0, step.inserted.length - own);
+        step.removed = edit.removed.slice(0, edit.removed.length - own) +
+                       step.removed;
+        step.at = Math.min(step.at, edit.at);
+      } else if (!edit.inserted && edit.at === end) {
+        step.removed += edit.removed;  // Delete
+      } else {
+        return false;
+      }
+      step.selectionAfter = edit.selectionAfter;
+      return true;
     },
 
     post: function(event) {
