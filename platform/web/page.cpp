@@ -92,7 +92,7 @@ std::string sha256Base64(std::string_view text) {
 }
 
 // What the page says when the program cannot run: with scripts on, when it
-// did not arrive or failed (shown by the script above); with scripts off, in
+// did not arrive or failed (shown by early.js); with scripts off, in
 // place of it, where the focus starts. In the page's language, and in
 // English.
 constexpr std::string_view troubleNotice =
