@@ -353,6 +353,9 @@ mergeInto(LibraryManager.library, {
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
+    // A report of a start that failed comes before the runtime attached:
+    // the program is there all the same, and the box is its to answer.
+    if (window.jadwalEarly) window.jadwalEarly();
     return Asyncify.handleSleep(function(wakeUp) {
       document.getElementById('box-title').textContent =
           UTF16ToString(title, titleLength * 2);

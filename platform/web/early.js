@@ -68,10 +68,13 @@
   addEventListener('unhandledrejection', fail);
   var late = setTimeout(fail, 60000);
   listen(true);
+  // The program is there: the presses so far, once; the watch ends.
   window.jadwalEarly = function () {
     clearTimeout(late);
     listen(false);
     if (root.classList.contains('failed')) show(false);
-    return kept;
+    var taken = kept;
+    kept = [];
+    return taken;
   };
 })();
