@@ -17,7 +17,7 @@ from harness.browser import Chromium, Site
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
                               NARROW_CLIENT_SIZE, NARROW_PLACES,
-                              NARROWEST_PLACES, PLACES,
+                              NARROWEST_PLACES, PLACES, TAB_CYCLE,
                               QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
                               describe)
 
@@ -477,7 +477,6 @@ def focus_visible(app, target):
     same place unfocused and with what is beside it, on every control the
     focus reaches (the box and every button, the question's too), in normal
     and in forced colours; measured on screenshots."""
-    from harness.expected import TAB_CYCLE
     for mode, features in COLOUR_MODES:
         app.page.send("Emulation.setEmulatedMedia", {"features": features})
         app.move_pointer_away()
@@ -485,7 +484,8 @@ def focus_visible(app, target):
         for _ in TAB_CYCLE:
             app.key("Tab")
             shots[app.focused()] = app.screenshot()
-        check(sorted(shots) == sorted(TAB_CYCLE), f"Tab reached {shots}")
+        check(sorted(shots) == sorted(TAB_CYCLE),
+              f"Tab reached only {sorted(shots)}")
         for number, control in enumerate(TAB_CYCLE):
             before = TAB_CYCLE[number - 1]
             _check_ring(mode, control, shots[before], shots[control],
