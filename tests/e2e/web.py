@@ -1131,7 +1131,7 @@ def any_text_size(app, target):
             wait_for(lambda: page.evaluate(
                 "document.getElementById('box').open"),
                 f"the question with {case}")
-            asked = page.evaluate(_TEXT_BOXES + "('#box h2, #box-text, "
+            asked = page.evaluate(_TEXT_BOXES + "('#box-title, #box-text, "
                                                 "#box button')")
             _check_texts(case + ", the question", asked,
                          24 if preferences else 12)
