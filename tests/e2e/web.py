@@ -529,15 +529,19 @@ def _empty(path):
 
 
 # How the site reaches the browser: a change to its folder, the types it is
-# served with, the requests that fail, scripts off.
+# served with, the requests that fail, scripts off, and a browser without
+# WebAssembly (as one whose hardened mode turns it off).
+NO_WASM = "delete window.WebAssembly;"
 BROKEN = [
-    ("the wasm cut short", {"jadwal.wasm": _cut}, {}, (), False),
-    ("the wasm empty", {"jadwal.wasm": _empty}, {}, (), False),
-    ("the wasm blocked", {}, {}, ("*.wasm",), False),
-    ("the script missing", {"jadwal.js": os.remove}, {}, (), False),
-    ("the script refused for its type", {}, {".js": "text/csv"}, (), False),
-    ("the script blocked", {}, {}, ("*/jadwal.js",), False),
-    ("scripts off", {}, {}, (), True),
+    ("the wasm cut short", {"jadwal.wasm": _cut}, {}, (), False, None),
+    ("the wasm empty", {"jadwal.wasm": _empty}, {}, (), False, None),
+    ("the wasm blocked", {}, {}, ("*.wasm",), False, None),
+    ("the script missing", {"jadwal.js": os.remove}, {}, (), False, None),
+    ("the script refused for its type", {}, {".js": "text/csv"}, (), False,
+     None),
+    ("the script blocked", {}, {}, ("*/jadwal.js",), False, None),
+    ("scripts off", {}, {}, (), True, None),
+    ("a browser without WebAssembly", {}, {}, (), False, NO_WASM),
 ]
 
 
@@ -564,14 +568,15 @@ def _notice(page):
 
 def cannot_start(app, target):
     """Whatever keeps the program from running (its wasm cut short, empty
-    or blocked, its script missing, refused or blocked, scripts off), the
-    page says so within seconds, in plain text that a screen reader reads,
-    over a dimmed window that no longer looks like the working one."""
+    or blocked, its script missing, refused or blocked, scripts off, no
+    WebAssembly), the page says so within seconds, in plain text that a
+    screen reader reads, over a dimmed window that no longer looks like the
+    working one."""
     app.move_pointer_away()
     running = app.screenshot()
     whole = (0, 0, running.width, running.height)
-    for number, (case, changes, types, blocked, scripts_off) in \
-            enumerate(BROKEN):
+    for number, (case, changes, types, blocked, scripts_off, first_script) \
+            in enumerate(BROKEN):
         folder = os.path.join(app.workdir, f"site-{number}")
         shutil.copytree(app.site.folder, folder)
         for name, change in changes.items():
@@ -582,6 +587,9 @@ def cannot_start(app, target):
             if scripts_off:
                 page.send("Emulation.setScriptExecutionDisabled",
                           {"value": True})
+            if first_script:
+                page.send("Page.addScriptToEvaluateOnNewDocument",
+                          {"source": first_script})
             page.navigate(site.url)
             notice = wait_for(lambda: _notice(page),
                               f"the page to say, with {case}, that the "
