@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/description.h"
-#include "timetable/timetable.h"
 
 namespace jadwal::window {
 
@@ -15,11 +14,6 @@ namespace detail {
 
 inline constexpr platform::Colour red = 0x000000FF;
 inline constexpr platform::Colour blue = 0x00FF0000;
-
-// A day button shows its timetable entry's caption.
-constexpr std::u16string_view captionOf(std::string_view control) {
-  return timetable::findEntry(control)->caption;
-}
 
 }  // namespace detail
 
@@ -49,49 +43,49 @@ inline constexpr auto form1Controls =
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsenin",
          .rect = {2160, 1080, 1095, 495},
-         .caption = detail::captionOf("cmdsenin"),
+         .caption = u"&SENIN",
          .tabIndex = 2},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsenin2",
          .rect = {3240, 1200, 855, 375},
-         .caption = detail::captionOf("cmdsenin2"),
+         .caption = u"Jam ke 2",
          .tabIndex = 10,
          .accessibleDescription = u"SENIN, jam ke 2"},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdselasa",
          .rect = {2160, 1680, 1095, 495},
-         .caption = detail::captionOf("cmdselasa"),
+         .caption = u"&SELASA",
          .tabIndex = 3},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdrabu",
          .rect = {2160, 2280, 1095, 495},
-         .caption = detail::captionOf("cmdrabu"),
+         .caption = u"&RABU",
          .tabIndex = 4},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdrabu2",
          .rect = {3240, 2400, 855, 375},
-         .caption = detail::captionOf("cmdrabu2"),
+         .caption = u"Jam ke 2",
          .tabIndex = 11,
          .accessibleDescription = u"RABU, jam ke 2"},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdkamis",
          .rect = {4920, 1080, 1095, 495},
-         .caption = detail::captionOf("cmdkamis"),
+         .caption = u"&KAMIS",
          .tabIndex = 5},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdjumat",
          .rect = {4920, 1680, 1095, 495},
-         .caption = detail::captionOf("cmdjumat"),
+         .caption = u"&JUM'AT",
          .tabIndex = 6},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsabtu",
          .rect = {4920, 2280, 1095, 495},
-         .caption = detail::captionOf("cmdsabtu"),
+         .caption = u"&SABTU",
          .tabIndex = 7},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdminggu",
          .rect = {4920, 2880, 1095, 375},
-         .caption = detail::captionOf("cmdminggu"),
+         .caption = u"&MINGGU",
          .tabIndex = 12},
         {.kind = platform::ControlKind::textBox,
          .name = resultBox,

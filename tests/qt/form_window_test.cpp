@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "timetable/timetable.h"
+#include "window/handlers.h"
 #include "window/project.h"
 
 using jadwal::platform::Status;
@@ -35,7 +35,7 @@ const QStringList tabCycle = {"cmdsenin",  "cmdselasa", "cmdrabu",  "cmdkamis",
                               "cmdsenin2", "cmdrabu2",  "cmdminggu"};
 
 QString entryText(const char* button) {
-  const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
+  const std::u16string_view text = jadwal::window::findEntry(button)->text;
   return QStringView(text.data(), static_cast<qsizetype>(text.size()))
       .toString();
 }
@@ -487,7 +487,7 @@ void FormWindowTest::screenReaderReadsTheNewsAndTheTextWhole() {
   QCOMPARE(news->parent(), window);
   QVERIFY(news->state().invisible);
   for (const char* button : {"cmdsenin", "cmdkamis"}) {
-    const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
+    const std::u16string_view text = jadwal::window::findEntry(button)->text;
     QVERIFY(bound_->textBox("txthasil").putText(text) == Status::ok);
     QCOMPARE(news->text(QAccessible::Name), entryText(button));
     QVERIFY(!news->state().invisible);
