@@ -104,22 +104,23 @@ inline constexpr auto form1Controls =
 // wide): the labels at the left edge, the buttons beneath the prompt as
 // they stand beside it, the result box across the whole width. Every
 // button keeps its size, at least 24 x 24 pixels, a finger's target.
-inline constexpr std::array<platform::ControlPlace, 14> form1NarrowPlaces{{
-    {"Image1", {-120, 0, 7500, 5625}},
-    {"LBLJADWAL", {120, 180, 5160, 495}},
-    {"Label1", {120, 840, 1695, 375}},
-    {"cmdsenin", {120, 1320, 1095, 495}},
-    {"cmdsenin2", {1200, 1440, 855, 375}},
-    {"cmdselasa", {120, 1920, 1095, 495}},
-    {"cmdrabu", {120, 2520, 1095, 495}},
-    {"cmdrabu2", {1200, 2640, 855, 375}},
-    {"cmdkamis", {2880, 1320, 1095, 495}},
-    {"cmdjumat", {2880, 1920, 1095, 495}},
-    {"cmdsabtu", {2880, 2520, 1095, 495}},
-    {"cmdminggu", {2880, 3120, 1095, 375}},
-    {resultBox, {120, 3600, 5160, 975}},
-    {"cmdkeluar", {4185, 4800, 1095, 375}},
-}};
+inline constexpr auto form1NarrowPlaces =
+    std::to_array<platform::ControlPlace>({
+        {"Image1", {-120, 0, 7500, 5625}},
+        {"LBLJADWAL", {120, 180, 5160, 495}},
+        {"Label1", {120, 840, 1695, 375}},
+        {"cmdsenin", {120, 1320, 1095, 495}},
+        {"cmdsenin2", {1200, 1440, 855, 375}},
+        {"cmdselasa", {120, 1920, 1095, 495}},
+        {"cmdrabu", {120, 2520, 1095, 495}},
+        {"cmdrabu2", {1200, 2640, 855, 375}},
+        {"cmdkamis", {2880, 1320, 1095, 495}},
+        {"cmdjumat", {2880, 1920, 1095, 495}},
+        {"cmdsabtu", {2880, 2520, 1095, 495}},
+        {"cmdminggu", {2880, 3120, 1095, 375}},
+        {resultBox, {120, 3600, 5160, 975}},
+        {"cmdkeluar", {4185, 4800, 1095, 375}},
+    });
 
 inline constexpr platform::Arrangement Form1Narrow{
     .clientWidth = 5400,

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/layout.h"
 #include "window/handlers.h"
 #include "window/project.h"
 
@@ -29,10 +30,15 @@ using jadwal::platform::qt::FormWindow;
 
 namespace {
 
-// The cycle of Tab as the class arranged it, from the focus at start.
-const QStringList tabCycle = {"cmdsenin",  "cmdselasa", "cmdrabu",  "cmdkamis",
-                              "cmdjumat",  "cmdsabtu",  "txthasil", "cmdkeluar",
-                              "cmdsenin2", "cmdrabu2",  "cmdminggu"};
+// The cycle of Tab from the focus at start, as the description gives it.
+QStringList describedTabCycle() {
+  QStringList names;
+  for (const auto* control : jadwal::platform::tabCycle(jadwal::window::Form1))
+    names << QString::fromLatin1(control->name.data(),
+                                 static_cast<qsizetype>(control->name.size()));
+  return names;
+}
+const QStringList tabCycle = describedTabCycle();
 
 QString entryText(const char* button) {
   const std::u16string_view text = jadwal::window::findEntry(button)->text;
