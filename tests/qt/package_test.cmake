@@ -66,7 +66,8 @@ execute_process(COMMAND dpkg-deb --extract ${package} ${root}
                 COMMAND_ERROR_IS_FATAL ANY)
 set(expected usr/bin/jadwal usr/share/applications/jadwal.desktop
              usr/share/man/man1/jadwal.1.gz usr/share/doc/jadwal/copyright
-             usr/share/doc/jadwal/changelog.gz)
+             usr/share/doc/jadwal/changelog.gz
+             usr/share/metainfo/io.github.jadwal.jadwal.metainfo.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/jadwal.png)
 endforeach()
@@ -111,6 +112,18 @@ execute_process(COMMAND desktop-file-validate ${entry}
 if(invalid OR log)
   message(FATAL_ERROR "jadwal.desktop is not valid:\n${log}")
 endif()
+
+# The software centres' listing: valid by AppStream's strictest rules, alone
+# and together with the menu entry it launches and the icons (offline: the
+# screenshot's address is not fetched).
+set(listing ${root}/usr/share/metainfo/io.github.jadwal.jadwal.metainfo.xml)
+foreach(check "validate;${listing}" "validate-tree;${root}")
+  execute_process(COMMAND appstreamcli ${check} --strict --no-net --pedantic
+                  RESULT_VARIABLE invalid OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(invalid)
+    message(FATAL_ERROR "appstreamcli ${check}:\n${log}")
+  endif()
+endforeach()
 
 # The menu entry must start the installed program and find the installed icon.
 file(STRINGS ${entry} exec REGEX "^Exec=")
