@@ -7,9 +7,9 @@ packages="
   cmake ninja-build g++ pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core
   qt6-wayland weston qt6-gtk-platformtheme
-  dpkg-dev desktop-file-utils lintian man-db
+  dpkg-dev desktop-file-utils lintian man-db appstream
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32 fonts-wine wixl msitools
+  wine wine32 fonts-wine wixl msitools osslsigncode openssl gnupg
   xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher

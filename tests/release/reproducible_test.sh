@@ -2,12 +2,16 @@
 # Makes the release of this checkout's commit twice, from two clones at
 # different paths, a few seconds apart, in different time zones and umasks
 # and (when run as root) as different users, and checks that the two
-# SHA256SUMS are the same and hold.
-#   reproducible_test.sh SOURCE_TREE WORK_DIR
+# SHA256SUMS are the same and hold. The first clone, with its unsigned dist/
+# but without its build trees, is kept in KEEP for the signing test.
+#   reproducible_test.sh SOURCE_TREE WORK_DIR KEEP
 set -eu
 source=$1
 work=$2
-rm -rf "$work"
+keep=$3
+# Unsigned, whatever keys the caller holds.
+unset JADWAL_SIGN_KEY JADWAL_SIGN_CERT JADWAL_SIGN_TIMESTAMP JADWAL_GPG_KEY
+rm -rf "$work" "$keep"
 mkdir -p "$work/first"
 # The second clone lies elsewhere, where another user may write.
 other=$(mktemp -d /tmp/jadwal-release-XXXXXX)
@@ -73,4 +77,6 @@ for place in "$work/first" "$other"; do
   fi
 done
 echo "the two releases are the same"
+rm -rf "$one/build"
+mv "$one" "$keep"
 rm -rf "$work"
