@@ -110,9 +110,18 @@ class Chromium:
             os.dup2(from_browser, 4)
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
+        # Its home and temporary files in the profile too, which goes with
+        # it: Chromium keeps its crash reports under the home's .config and
+        # GTK's settings under its .cache whatever the profile is.
+        home = os.path.join(self.profile, "home")
+        temporary = os.path.join(home, "tmp")
+        os.makedirs(temporary)
+        env = dict(os.environ, HOME=home, TMPDIR=temporary,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
         self.process = subprocess.Popen(
             [CHROMIUM, *flags], stdin=subprocess.DEVNULL, stdout=self.log,
-            stderr=self.log, close_fds=False,
+            stderr=self.log, close_fds=False, env=env,
             preexec_fn=lambda: (descriptors(), _die_with_parent()))
         os.close(to_browser)
         os.close(from_browser)

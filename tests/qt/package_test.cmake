@@ -18,9 +18,13 @@ if(NOT count EQUAL 1)
 endif()
 
 # Debian's own checks: no error, and no warning either (infos may stay).
-execute_process(COMMAND lintian --no-cfg --fail-on error,warning
+# lintian leaves its ELF cache in TMPDIR: here, and removed.
+file(MAKE_DIRECTORY ${WORK}/tmp)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp
+                        lintian --no-cfg --fail-on error,warning
                         --display-level ">=warning" ${package}
                 RESULT_VARIABLE complained OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(REMOVE_RECURSE ${WORK}/tmp)
 if(complained)
   message(FATAL_ERROR "lintian:\n${log}")
 endif()

@@ -16,6 +16,8 @@ mkdir -p "$work/first"
 # The second clone lies elsewhere, where another user may write.
 other=$(mktemp -d /tmp/jadwal-release-XXXXXX)
 trap 'rm -rf "$other"' EXIT
+# Each release's temporary files beside it, and removed with it.
+mkdir "$work/tmp" "$other/tmp"
 commit=$(git -C "$source" rev-parse HEAD)
 echo "release of commit $commit (changes not committed are not in it)"
 
@@ -23,7 +25,8 @@ one=$work/first/jadwal
 two=$other/at/another/depth/jadwal-clone
 git clone -q --no-local "$source" "$one"
 (cd "$one" && git checkout -q "$commit" &&
- TZ=Pacific/Kiritimati JADWAL_RELEASE_JOBS=2 sh scripts/release.sh \
+ TMPDIR="$work/tmp" TZ=Pacific/Kiritimati JADWAL_RELEASE_JOBS=2 \
+   sh scripts/release.sh \
    > "$work/first.log" 2>&1) &
 first=$!
 sleep 5
@@ -38,7 +41,8 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
 fi
 status=0
 (cd "$two" && umask 077 &&
- $as_other_user env HOME="$other/home" TZ=America/Adak JADWAL_RELEASE_JOBS=2 \
+ $as_other_user env HOME="$other/home" TMPDIR="$other/tmp" TZ=America/Adak \
+   JADWAL_RELEASE_JOBS=2 \
    sh scripts/release.sh) > "$work/second.log" 2>&1 || status=$?
 wait "$first" || { cat "$work/first.log"; exit 1; }
 [ "$status" -eq 0 ] || { cat "$work/second.log"; exit 1; }
