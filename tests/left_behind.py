@@ -19,6 +19,10 @@ import os
 import sys
 
 DEPTH = 3
+# Where every X server of the machine puts its socket, made by the first
+# one to start and kept: the folder is the system's, what is in it is not.
+SHARED = {"/tmp/.X11-unix", "/tmp/.ICE-unix", "/tmp/.XIM-unix",
+          "/tmp/.font-unix"}
 
 
 def paths(folder, skip, depth=DEPTH):
@@ -63,6 +67,7 @@ def main():
         known = set(known)
         new += [path for path in paths(folder, before["skip"])
                 if path not in known]
+    new = [path for path in new if path not in SHARED]
     new_set = set(new)
     for path in new:
         if os.path.dirname(path) not in new_set:  # its folder says it
