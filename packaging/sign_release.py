@@ -92,10 +92,10 @@ class Keys:
             self.check_gpg()
 
     def check_authenticode(self):
-        for name, value in (("JADWAL_SIGN_KEY", self.key),
-                            ("JADWAL_SIGN_CERT", self.cert)):
+        pair = {"JADWAL_SIGN_KEY": self.key, "JADWAL_SIGN_CERT": self.cert}
+        for name, value in pair.items():
             if not value:
-                other = ({"JADWAL_SIGN_KEY", "JADWAL_SIGN_CERT"} - {name}).pop()
+                (other,) = set(pair) - {name}
                 raise Refusal(f"{other} is set but {name} is not: "
                               "Authenticode needs the key and its certificate")
             if not os.path.isfile(value) or not os.access(value, os.R_OK):
