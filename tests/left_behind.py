@@ -10,7 +10,7 @@ snapshot lists the paths in each FOLDER, a few levels down (deep enough for
 ~/.config/chromium or /tmp/wine-*/server-*, shallow enough for a home full
 of toolchains), leaving out TREE, the checkout, which may lie in the home.
 check lists them again and fails on every path that was not there before:
-scripts/test.sh runs it as the last test, after every other.
+scripts/test.sh runs it once ctest is done.
 """
 
 import argparse
