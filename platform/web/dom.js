@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     queue: null,
     wake: null,  // the loop's wait, while it waits
     pressing: false,  // while the program presses a button itself
+    spaced: false,  // whether the last news ended in a space
     ended: false,
 
     listen: function() {
@@ -180,8 +181,17 @@ mergeInto(LibraryManager.library, {
     input.setSelectionRange(0, 0);
     input.scrollLeft = 0;
     // Told once to a screen reader: the input's value is not a live region.
+    // Each put is a paragraph of its own, so that readers hear an insertion
+    // even when the text is the one already there; and every other put ends
+    // in a space, which no reader speaks, as Orca drops an insertion of the
+    // same text as the one before it as a duplicate.
     var news = document.getElementById(input.id + '-news');
-    if (news) news.textContent = input.value;
+    if (news) {
+      var told = document.createElement('p');
+      jadwalPage.spaced = !jadwalPage.spaced;
+      told.textContent = input.value + (jadwalPage.spaced ? ' ' : '');
+      news.replaceChildren(told);
+    }
     return 1;
   },
 
@@ -189,6 +199,9 @@ mergeInto(LibraryManager.library, {
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
+    // The last news leaves the page's tree while the box is up and would
+    // be told again when it comes back: the news is gone once the box asks.
+    for (var news of document.querySelectorAll('.news')) news.replaceChildren();
     return Asyncify.handleSleep(function(wakeUp) {
       document.getElementById('box-title').textContent =
           UTF16ToString(title, titleLength * 2);
