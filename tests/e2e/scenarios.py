@@ -922,6 +922,14 @@ SCENARIOS = [
              spoken.each_result_once, targets=("qt",), orca=True),
     scenario("orca", "Orca: the exit question", spoken.the_question,
              targets=("qt",), orca=True),
+    # The site read by Orca in Chromium on a screen (the same lock).
+    scenario("orca", "Orca in Chromium: the page opening, and each Tab stop",
+             spoken.page_opening_and_tab_stops, targets=("web",), orca=True),
+    scenario("orca", "Orca in Chromium: each result once and whole",
+             spoken.each_result_once_in_the_page, targets=("web",),
+             orca=True),
+    scenario("orca", "Orca in Chromium: the exit question",
+             spoken.the_question_in_the_page, targets=("web",), orca=True),
 ] + [
     # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
     # the rest at 1 x and cut off): that scale is Windows' alone.
