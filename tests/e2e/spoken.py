@@ -231,7 +231,7 @@ def page_opening_and_tab_stops(app, target):
     transcript.check()
 
 
-def each_result_once_in_the_page(app, target):
+def page_each_result_once(app, target):
     """Each way of pressing a day button is met with its result, told once
     and whole, the same text again too: Return and Space on the focused
     button (twice), a click, a tap and Alt with a letter."""
@@ -271,7 +271,7 @@ def each_result_once_in_the_page(app, target):
     transcript.check()
 
 
-def the_question_in_the_page(app, target):
+def page_question(app, target):
     """KELUAR's question told once as it comes up, Cancel by Tab, and the
     window again once it is cancelled by Esc or by Cancel, with no old
     result."""

@@ -16,3 +16,11 @@ endforeach()
 if("orca" IN_LIST groups)
   set_tests_properties(e2e.web.orca PROPERTIES RESOURCE_LOCK jadwal_orca)
 endif()
+# Where the harness runs it (tests/harness/browser.py).
+find_program(JADWAL_CHROMIUM chromium PATHS /usr/lib/chromium NO_DEFAULT_PATH)
+jadwal_tests_need("${JADWAL_CHROMIUM}"
+                  "Chromium (/usr/lib/chromium/chromium) is not installed"
+                  "^e2e\\.web\\.")
+find_program(JADWAL_ORCA orca)
+jadwal_tests_need("${JADWAL_ORCA}" "Orca (orca) is not on PATH"
+                  "^e2e\\.web\\.orca$")

@@ -46,16 +46,15 @@ class WebApp(App):
     size (or size) and a device pixel ratio of scale."""
 
     def __init__(self, target, workdir, scale=1, size=CLIENT_SIZE):
-        self.target = target
-        self.scale = scale
         self.size = size
-        self.places = PLACES  # where the controls are, for at()
         self.workdir = workdir
         self.site = None
         self.browser = None
         self.page = None
-        self._readings = 0
-        self.log_path = os.path.join(workdir, "console.log")
+        super().__init__(target, workdir, scale, log_name="console.log")
+
+    def _prepare(self, workdir):
+        """Nothing: the browser is started with the page."""
 
     def start(self, program="jadwal", extra_env=None, pass_fds=()):
         """Serves the program's site, opens it and waits for its handlers to
@@ -202,14 +201,10 @@ class ReadWebApp(WebApp):
     is a DevTools touch. The page itself is only read over DevTools, for
     the waits."""
 
-    def __init__(self, target, workdir, scale=1):
-        super().__init__(target, workdir, scale)
+    def _prepare(self, workdir):
+        """The desktop, and Orca on a session of its own there."""
         self.desktop = Desktop()
-        try:
-            target.orca = Orca(self.desktop.env)
-        except BaseException:
-            self.desktop.close()
-            raise
+        self.target.orca = Orca(self.desktop.env)
 
     def start(self, program="jadwal", extra_env=None, pass_fds=()):
         self.site = Site(self.target.programs[program])
@@ -217,8 +212,10 @@ class ReadWebApp(WebApp):
                                 url=self.site.url, profile_dir=self.workdir)
         self.page = self.browser.shown_page(self.site.url)
         try:
+            # Attached while the tab may still be at its start, before the
+            # page's document is there.
             wait_for(lambda: self.page.evaluate(
-                "document.documentElement.classList.contains('ready')"),
+                "document.documentElement?.classList.contains('ready')"),
                 "the page's handlers to be attached", 15)
         except Timeout:
             raise Fault(f"the page never got ready: "
@@ -232,7 +229,8 @@ class ReadWebApp(WebApp):
         super().close()
         if self.target.orca is not None:
             self.target.orca.close()
-        self.desktop.close()
+        if self.desktop is not None:
+            self.desktop.close()
 
     def save_artifacts(self, stem):
         self.desktop.save_screenshot(stem + ".png")
