@@ -192,7 +192,8 @@ mergeInto(LibraryManager.library, {
     var box = jadwalPage.box();
     // The last news leaves the page's tree while the box is up and would
     // be told again when it comes back: the news is gone once the box asks.
-    for (var news of document.querySelectorAll('.news')) news.replaceChildren();
+    for (var news of document.querySelectorAll('.news'))
+      news.replaceChildren();
     return Asyncify.handleSleep(function(wakeUp) {
       document.getElementById('box-title').textContent =
           UTF16ToString(title, titleLength * 2);

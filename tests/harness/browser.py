@@ -218,8 +218,9 @@ class Chromium:
         return wait_for(find, f"the event {method}", timeout)["params"]
 
     def shown_page(self, url):
-        """The tab the browser opened with url, once it has loaded (a
-        browser on a screen shows its first tab from the start)."""
+        """The tab the browser opened with url (a browser on a screen shows
+        its first tab from the start), attached to; the page in it may still
+        be loading."""
         def found():
             targets = self.send("Target.getTargets")["targetInfos"]
             return next((t for t in targets if t["type"] == "page" and
@@ -230,8 +231,6 @@ class Chromium:
         page = Page(self, session, target["targetId"])
         for domain in ("Runtime", "Log"):
             page.send(f"{domain}.enable")
-        wait_for(lambda: page.evaluate("document.readyState") == "complete",
-                 "the page to load", 30)
         return page
 
     def open(self, url, width, height, scale=1, mobile=False, blocked=(),
