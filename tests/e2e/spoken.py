@@ -234,7 +234,8 @@ def page_opening_and_tab_stops(app, target):
 def page_each_result_once(app, target):
     """Each way of pressing a day button is met with its result, told once
     and whole, the same text again too: Return and Space on the focused
-    button (twice), a click, a tap and Alt with a letter."""
+    button (twice), a click, a tap, Alt with a letter, and Tab then
+    Return."""
     orca = target.orca
     _page_opened(orca)
     transcript = Transcript(orca, PAGE_KEY_ECHO)
@@ -263,9 +264,11 @@ def page_each_result_once(app, target):
                     [page_news("cmdjumat")])
     transcript.step("Alt+M", lambda: app.key("alt+m"),
                     [page_news("cmdminggu")])
-    # The text Alt+M gave, again.
-    transcript.step("Tab then Return", lambda: app.key("Tab", "Return"),
-                    button("cmdminggu") + [page_news("cmdminggu")])
+    # Tab, then Return once the button has been named (a key cuts the
+    # speech short), for the text Alt+M gave, again.
+    transcript.step("Tab", lambda: app.key("Tab"), button("cmdminggu"))
+    transcript.step("Return on cmdminggu", lambda: app.key("Return"),
+                    [page_news("cmdminggu")])
     # The last telling fenced off: nothing more of it after this.
     transcript.step("Tab", lambda: app.key("Tab"), button("cmdsenin"))
     transcript.check()
