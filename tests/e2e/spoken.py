@@ -173,7 +173,9 @@ def the_question(app, target):
 # speaks the window, and stays in its focus mode, where every key goes to
 # the page, from then on.
 
-# The tab's title as Chromium gives it (it collapses the double space).
+# Chromium's window, by the tab's title as Chromium gives it (it collapses
+# the double space); named before the page has given its title when the
+# window shows first ("Chromium", "Untitled", the page's address).
 BROWSER_FRAME = " ".join(CAPTION.split()) + " - Chromium frame."
 WINDOW = f"{HEADING} {PROMPT} tool bar"
 FOCUS_MODE = "Focus mode"
@@ -206,6 +208,9 @@ def _page_opened(orca):
     at = next((i for i in range(len(heard))
                if heard[i:i + len(LOADING)] == LOADING), None)
     rest = heard if at is None else heard[:at] + heard[at + len(LOADING):]
+    # The window's name is the browser's, whatever it had then.
+    rest = [BROWSER_FRAME if said.endswith("Chromium frame.") else said
+            for said in rest]
     check(at is not None and rest == opening,
           f"as the page opened Orca said {heard}, not {opening} with "
           f"{LOADING} somewhere")
