@@ -24,8 +24,8 @@ import tempfile
 import threading
 import time
 
-from harness.desktop import (Image, Timeout, _die_with_parent, stop,
-                             wait_for)
+from harness.desktop import (Image, Timeout, _die_with_parent, socket_folder,
+                             stop, wait_for)
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 # Input.dispatchKeyEvent's modifier bits.
@@ -58,14 +58,16 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for."""
+    a thread of this process. requests lists the paths asked for; types
+    replaces the type of files by their extension (".js": "text/csv")."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, types=None):
+        self.folder = folder
         self.requests = []
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = SITE_TYPES
+            extensions_map = {**SITE_TYPES, **(types or {})}
 
             def log_message(self, *args):
                 site.requests.append(self.path)
@@ -90,15 +92,23 @@ class Site:
 
 class Chromium:
     """The browser, with a fresh profile of its own; pages are its tabs.
+    preferences: the profile's settings as a user makes them, e.g.
+    {"webkit": {"webprefs": {"minimum_font_size": 24}}}.
 
     Headless by default. With screen_env (a desktop's environment, with the
     session bus a screen reader listens on), it is the browser a person
     sees instead: on that display, alone on the screen (kiosk), showing url,
     its accessibility on from the start, its profile in profile_dir."""
 
-    def __init__(self, screen_env=None, url="about:blank", profile_dir=None):
+    def __init__(self, preferences=None, screen_env=None, url="about:blank",
+                 profile_dir=None):
         self.profile = tempfile.mkdtemp(prefix="jadwal-chromium-",
                                         dir=profile_dir)
+        if preferences:
+            os.makedirs(os.path.join(self.profile, "Default"))
+            with open(os.path.join(self.profile, "Default", "Preferences"),
+                      "w") as out:
+                json.dump(preferences, out)
         # Our ends of the two pipes, kept clear of 3 and 4, which the
         # browser's must be.
         to_browser, self._to = self._high(os.pipe())
@@ -108,7 +118,7 @@ class Chromium:
                  "--disable-sync", "--remote-debugging-pipe",
                  "--hide-scrollbars", "--font-render-hinting=none",
                  f"--user-data-dir={self.profile}"]
-        env = None
+        env = os.environ
         if screen_env is None:
             flags.insert(0, "--headless")
         else:
@@ -128,6 +138,17 @@ class Chromium:
             os.dup2(from_browser, 4)
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
+        # Its home in the profile too, which goes with it: Chromium keeps
+        # its crash reports under the home's .config and GTK's settings
+        # under its .cache whatever the profile is. Its temporary folder,
+        # which goes too, holds its singleton's socket: a short path, as a
+        # socket's must be.
+        home = os.path.join(self.profile, "home")
+        os.mkdir(home)
+        self.temporary = socket_folder()
+        env = dict(env, HOME=home, TMPDIR=self.temporary,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
         self.process = subprocess.Popen(
             [CHROMIUM, *flags], stdin=subprocess.DEVNULL, stdout=self.log,
             stderr=self.log, close_fds=False, env=env,
@@ -275,6 +296,7 @@ class Chromium:
                 pass
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.temporary, ignore_errors=True)
 
     def __enter__(self):
         return self
