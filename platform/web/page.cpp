@@ -191,6 +191,9 @@ std::string markup(const WindowDescription& window, std::string_view script,
   const ControlDescription* title = heading(window);
   std::string controls;
   std::string news;
+  // The window is named by its labels, as the desktop describes its frame
+  // by them.
+  std::string labels;
   for (const ControlDescription& control : window.controls) {
     const std::string id = escaped(control.name);
     // The first of the tab cycle has the focus from the start.
@@ -199,6 +202,7 @@ std::string markup(const WindowDescription& window, std::string_view script,
       case ControlKind::image:
         break;  // the page's background (styles)
       case ControlKind::label: {
+        labels += (labels.empty() ? "" : " ") + id;
         const char* tag = &control == title ? "h1" : "p";
         controls += std::string("<") + tag + " id=\"" + id + "\"" +
                     accessibility(control) + ">" +
@@ -260,19 +264,34 @@ std::string markup(const WindowDescription& window, std::string_view script,
          escaped(script) +
          "\" defer></script>\n"
          "</head>\n"
-         "<body>\n" +
-         std::string(troubleNotice) + "<div id=\"" + escaped(window.name) +
-         "\">\n" + controls + "</div>\n" + news +
-         // The message box, filled in each time it is asked.
-         "<dialog id=\"box\" role=\"alertdialog\" "
+         // An application: it takes its keys itself (its own Tab cycle and
+         // access keys), and a screen reader passes them on to it.
+         "<body role=\"application\">\n" +
+         std::string(troubleNotice) +
+         // The window's controls as one toolbar named by its labels: a
+         // reader then speaks the labels and the focused button as the page
+         // opens, and leaves the rest to be found by Tab, as on the desktop
+         // (Orca reads a whole page from the focus otherwise).
+         "<div id=\"" + escaped(window.name) +
+         "\" role=\"toolbar\" aria-labelledby=\"" + labels + "\">\n" +
+         controls + "</div>\n" + news +
+         // The message box, filled in each time it is asked: a modal alert
+         // dialog named by its title and described by its text. It is told
+         // once, as the focus comes into it: inside an application of its
+         // own, whose news is off, Chromium's rebuilding of the alert as it
+         // opens is news to no one (Orca would read the alert anew each
+         // time). The title shows as the box's caption and is its name, not
+         // text of its own.
+         "<dialog id=\"box\" role=\"application\" aria-live=\"off\">"
+         "<div role=\"alertdialog\" aria-modal=\"true\" "
          "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
-         "<h2 id=\"box-title\"></h2>\n"
+         "<div id=\"box-title\" aria-hidden=\"true\"></div>\n"
          "<div class=\"box-body\"><span id=\"box-icon\"></span>"
          "<p id=\"box-text\"></p></div>\n"
          "<div class=\"box-buttons\"><button id=\"box-ok\" type=\"button\">"
          "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
          "</div>\n"
-         "</dialog>\n"
+         "</div></dialog>\n"
          "</body>\n"
          "</html>\n";
 }

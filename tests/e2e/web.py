@@ -10,7 +10,7 @@ import math
 import os
 import shutil
 
-from e2e.reader import READ_IN_ORDER
+from e2e.reader import LABELS, READ_IN_ORDER
 from harness import looks
 from harness.app import check
 from harness.browser import Chromium, Site
@@ -235,11 +235,18 @@ def _property(node, name):
     return None
 
 
+def _within(node, role):
+    while node is not None and _value(node, "role") != role:
+        node = node["parent"]
+    return node
+
+
 def reads_page(app, target):
     """The heading as a heading, the prompt, the ten buttons with names,
     access keys and the two descriptions, the result box named Hasil with
-    its value, each new result told once through one live region, and the
-    question as a modal alert dialog with its text."""
+    its value, all in the window's toolbar named by its labels; each new
+    result told once through one live region; and the question as a modal
+    alert dialog with its text."""
     app.click("cmdrabu")
     wait_for(lambda: app.value() == TEXTS["cmdrabu"], "the text of cmdrabu")
     nodes = _ax_in_order(app)
@@ -256,10 +263,20 @@ def reads_page(app, target):
             for n in nodes
             if _value(n, "role") in ("heading", "button", "textbox") or
             (_value(n, "role") == "StaticText" and
-             _value(n["parent"], "role") == "paragraph")]
+             _value(n["parent"], "role") == "paragraph" and
+             not _within(n, "status"))]
     check(read == wanted, "the page reads, in order:\n  " +
           "\n  ".join(map(str, read)) + "\nnot\n  " +
           "\n  ".join(map(str, wanted)))
+    window = [n for n in nodes if _value(n, "role") == "toolbar"]
+    labels = " ".join(name for c, name, _, _ in READ_IN_ORDER
+                      if c in LABELS)
+    check(len(window) == 1 and _value(window[0], "name") == labels and
+          all(_within(n, "toolbar") for n in nodes
+              if _value(n, "role") in ("heading", "button", "textbox")
+              and not _within(n, "alertdialog")),
+          f"the window's controls are not one toolbar named {labels!r}: "
+          f"{[_value(n, 'name') for n in window]}")
     heading = next(n for n in nodes if _value(n, "role") == "heading")
     check(_property(heading, "level") == 1, "the heading is not of level 1")
     box = next(n for n in nodes if _value(n, "role") == "textbox")
@@ -273,13 +290,13 @@ def reads_page(app, target):
         check(len(regions) == 1, f"{len(regions)} live regions, not one")
         check(_property(regions[0], "live") == "polite",
               f"the live region is {_property(regions[0], 'live')}")
-        said = [_value(n, "name") for n in nodes
+        # Readers do not speak the space a news may end in.
+        return [_value(n, "name").rstrip() for n in nodes
                 if _value(n, "role") == "StaticText" and
-                n["parent"] is regions[0]]
-        return said
+                _within(n, "status") is regions[0]]
     for control in ("cmdsenin2", "cmdminggu"):
         app.click(control)
-        wait_for(lambda: news() == [TEXTS[control]],
+        wait_for(lambda: news() == [TEXTS[control].rstrip()],
                  f"the live region to tell the text of {control} once")
 
     app.click("cmdkeluar")

@@ -93,10 +93,17 @@ class Site:
 class Chromium:
     """The browser, with a fresh profile of its own; pages are its tabs.
     preferences: the profile's settings as a user makes them, e.g.
-    {"webkit": {"webprefs": {"minimum_font_size": 24}}}."""
+    {"webkit": {"webprefs": {"minimum_font_size": 24}}}.
 
-    def __init__(self, preferences=None):
-        self.profile = tempfile.mkdtemp(prefix="jadwal-chromium-")
+    Headless by default. With screen_env (a desktop's environment, with the
+    session bus a screen reader listens on), it is the browser a person
+    sees instead: on that display, alone on the screen (kiosk), showing url,
+    its accessibility on from the start, its profile in profile_dir."""
+
+    def __init__(self, preferences=None, screen_env=None, url="about:blank",
+                 profile_dir=None):
+        self.profile = tempfile.mkdtemp(prefix="jadwal-chromium-",
+                                        dir=profile_dir)
         if preferences:
             os.makedirs(os.path.join(self.profile, "Default"))
             with open(os.path.join(self.profile, "Default", "Preferences"),
@@ -106,11 +113,23 @@ class Chromium:
         # browser's must be.
         to_browser, self._to = self._high(os.pipe())
         self._from, from_browser = self._high(os.pipe())
-        flags = ["--headless", "--disable-gpu", "--no-first-run",
+        flags = ["--disable-gpu", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--remote-debugging-pipe",
                  "--hide-scrollbars", "--font-render-hinting=none",
-                 f"--user-data-dir={self.profile}", "about:blank"]
+                 f"--user-data-dir={self.profile}"]
+        env = os.environ
+        if screen_env is None:
+            flags.insert(0, "--headless")
+        else:
+            # Accessibility on before the page loads: turned on only once
+            # Chromium notices a reader, it tells of the page loading
+            # several times over. --test-type: no warning bar for
+            # --no-sandbox above the page.
+            flags += ["--kiosk", "--test-type", "--password-store=basic",
+                      "--force-renderer-accessibility"]
+            env = dict(screen_env, ACCESSIBILITY_ENABLED="1")
+        flags.append(url)
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
 
@@ -127,7 +146,7 @@ class Chromium:
         home = os.path.join(self.profile, "home")
         os.mkdir(home)
         self.temporary = socket_folder()
-        env = dict(os.environ, HOME=home, TMPDIR=self.temporary,
+        env = dict(env, HOME=home, TMPDIR=self.temporary,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
         self.process = subprocess.Popen(
@@ -218,6 +237,22 @@ class Chromium:
                     return event
             return None
         return wait_for(find, f"the event {method}", timeout)["params"]
+
+    def shown_page(self, url):
+        """The tab the browser opened with url (a browser on a screen shows
+        its first tab from the start), attached to; the page in it may still
+        be loading."""
+        def found():
+            targets = self.send("Target.getTargets")["targetInfos"]
+            return next((t for t in targets if t["type"] == "page" and
+                         t["url"].startswith(url)), None)
+        target = wait_for(found, f"Chromium's tab showing {url}", 30)
+        session = self.send("Target.attachToTarget", {
+            "targetId": target["targetId"], "flatten": True})["sessionId"]
+        page = Page(self, session, target["targetId"])
+        for domain in ("Runtime", "Log"):
+            page.send(f"{domain}.enable")
+        return page
 
     def open(self, url, width, height, scale=1, mobile=False, blocked=(),
              network_only=False):
