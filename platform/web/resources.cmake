@@ -2,6 +2,8 @@
 # its page, its script and wasm, the picture, the icons, the web app
 # manifest and the service worker that keeps the site for use offline. jadwal's is
 # site/, another program's site-<name>/ (jadwal_put_fails: site-put_fails/).
+# gzip writes the compressed copies of the text files (below).
+find_program(JADWAL_GZIP gzip REQUIRED)
 function(jadwal_add_resources target)
   if(target STREQUAL "jadwal")
     set(site ${PROJECT_BINARY_DIR}/site)
@@ -52,6 +54,20 @@ function(jadwal_add_resources target)
             -P ${JADWAL_WEB_DIR}/service_worker.cmake
     DEPENDS ${outputs} ${JADWAL_WEB_DIR}/sw.js.in
             ${JADWAL_WEB_DIR}/service_worker.cmake VERBATIM)
-  add_custom_target(${target}_site ALL DEPENDS ${outputs} ${site}/sw.js)
+  # Beside each text file its gzipped copy, for a server that sends files
+  # compressed as they are stored (nginx's gzip_static, Caddy's
+  # precompressed): the same bytes from every build (no name, no time).
+  # The service worker keeps the files themselves, not these.
+  set(texts ${outputs} ${site}/sw.js)
+  list(FILTER texts INCLUDE REGEX "\\.(html|css|js|wasm|svg|webmanifest)$")
+  set(compressed "")
+  foreach(text IN LISTS texts)
+    add_custom_command(OUTPUT ${text}.gz
+                       COMMAND ${JADWAL_GZIP} -9 -n -k -f ${text}
+                       DEPENDS ${text} VERBATIM)
+    list(APPEND compressed ${text}.gz)
+  endforeach()
+  add_custom_target(${target}_site ALL DEPENDS ${outputs} ${site}/sw.js
+                                               ${compressed})
   set_target_properties(${target} PROPERTIES JADWAL_SITE ${site})
 endfunction()

@@ -6,11 +6,14 @@ and its looks at device pixel ratios 1 and 2. Run on WebApp
 scenarios.py.
 """
 
+import gzip
 import math
+import os
 
 from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
+from harness.browser import Site
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
                               NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
@@ -561,6 +564,48 @@ def installable(app, target):
                                       f"{manifest.get('errors')}")
 
 
+# The site's text files, which a server may send gzipped.
+TEXT_FILES = (".html", ".css", ".js", ".wasm", ".svg", ".webmanifest")
+
+
+def precompressed(app, target):
+    """Beside each text file of the site its gzipped copy, holding that
+    file; served as nginx's gzip_static serves them, the page comes in
+    those copies, works, and its service worker, which checks each file it
+    keeps against this release's hash, installs."""
+    folder = app.target.programs["jadwal"]
+    names = sorted(os.listdir(folder))
+    for name in names:
+        if not name.endswith(TEXT_FILES):
+            continue
+        check(name + ".gz" in names, f"the site has no {name}.gz")
+        with open(os.path.join(folder, name), "rb") as plain, \
+                gzip.open(os.path.join(folder, name + ".gz")) as packed:
+            check(packed.read() == plain.read(),
+                  f"{name}.gz does not hold {name}")
+    with Site(folder, precompressed=True) as site:
+        page = app.browser.open(site.url, *app.size)
+        app.page = page
+        wait_for(lambda: page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            "the page from the gzipped files to be ready")
+        app.click("cmdrabu2")
+        app.expect_result(TEXTS["cmdrabu2"], "a click on cmdrabu2")
+        wait_for(lambda: page.evaluate(
+            "navigator.serviceWorker.getRegistration().then("
+            "r => !!(r && r.active))", await_promise=True),
+            "the site's service worker to be active", 15)
+        sent = {e["response"]["url"].rsplit("/", 1)[-1] or "index.html":
+                {k.lower(): v for k, v in e["response"]["headers"].items()
+                 }.get("content-encoding", "")
+                for e in page.events("Network.responseReceived")}
+        plain = [name for name, encoding in sent.items()
+                 if name.endswith(TEXT_FILES) and encoding != "gzip"]
+        check(sent and not plain, f"sent not gzipped: {plain} of {sent}")
+        errors = page.console_errors()
+        check(not errors, f"the console reports: {errors}")
+
+
 PHONE = (360, 740)  # CSS pixels, upright, at a device pixel ratio of 3
 TARGET = 24  # the least touch target, CSS pixels a side
 
@@ -650,5 +695,7 @@ SCENARIOS = [
     ("question", "closing the tab ends it without asking", closing_the_tab),
     ("offline", "a reload with the network gone shows and works", offline),
     ("offline", "installable as an app", installable),
+    ("offline", "the gzipped copies beside the files, served as they are",
+     precompressed),
     ("phone", "a phone: the narrow arrangement, by taps", phone),
 ]

@@ -58,9 +58,11 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for."""
+    a thread of this process. requests lists the paths asked for.
+    precompressed: a file's gzipped copy beside it (NAME.gz) is sent in its
+    place to a browser that takes gzip, as nginx's gzip_static does."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, precompressed=False):
         self.requests = []
         site = self
 
@@ -69,6 +71,24 @@ class Site:
 
             def log_message(self, *args):
                 site.requests.append(self.path)
+
+            def do_GET(self):
+                path = self.translate_path(self.path)
+                if os.path.isdir(path):
+                    path = os.path.join(path, "index.html")
+                if not (precompressed and os.path.isfile(path + ".gz") and
+                        "gzip" in self.headers.get("Accept-Encoding", "")):
+                    super().do_GET()
+                    return
+                with open(path + ".gz", "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                self.wfile.write(body)
 
         self.server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
