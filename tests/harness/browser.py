@@ -164,6 +164,7 @@ class Chromium:
                 return
             buffer += chunk
             *messages, buffer = buffer.split(b"\0")
+            arrived = []
             with self._lock:
                 for raw in messages:
                     message = json.loads(raw)
@@ -171,9 +172,18 @@ class Chromium:
                         self._replies[message["id"]] = message
                     else:
                         self._events.append(message)
+                        arrived.append(message)
                 self._lock.notify_all()
+            listener = self.listener
+            if listener:
+                for message in arrived:
+                    listener(message)
 
     _closed = False
+    # Called with each event as it arrives, on the thread that reads them:
+    # for whoever must answer one at once (a benchmark's press at the first
+    # painted frame), without polling.
+    listener = None
 
     def post(self, method, params=None, session=None):
         """Sends a command without waiting for its reply; returns its id."""
