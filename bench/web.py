@@ -30,8 +30,10 @@ import statistics
 import sys
 import subprocess
 import tempfile
+import struct
 import threading
 import time
+import zlib
 from pathlib import Path
 
 from harness.browser import SITE_TYPES, Chromium
@@ -55,7 +57,7 @@ COMPRESSED = (".html", ".css", ".js", ".wasm", ".svg", ".webmanifest")
 # How the files are sent: their gzipped copies, as a web server sends them,
 # or as they are, as `python3 -m http.server` (the README's) does.
 SERVED = {"gzipped": True, "plain": False}
-# The result box shows a text where this many of its pixels differ.
+# The result box shows a text where this many of its pixels are not white.
 CHANGED_PIXELS = 40
 
 # Put into the page once it has loaded, for the later clicks; reports
@@ -226,11 +228,11 @@ class FirstPress:
     """Listens to the browser's events: acknowledges each screencast frame
     of the tab, and presses (x, y) as soon as the first frame painted after
     since (seconds since the epoch, the frames' clock), once set, arrives;
-    blank frames (blank: the blank tab's) do not count."""
+    blank frames do not count."""
 
     def __init__(self, tab, x, y):
         self.tab, self.x, self.y = tab, x, y
-        self.since = self.blank = None
+        self.since = None
         self.pressed = False
 
     def __call__(self, message):
@@ -243,36 +245,48 @@ class FirstPress:
                               self.tab.session)
         if (self.since is not None and not self.pressed and
                 params["metadata"]["timestamp"] >= self.since and
-                painted(params, self.blank)):
+                painted(params)):
             self.pressed = True
             self.tab.click(self.x, self.y)
 
 
-def painted(frame, blank):
-    """Whether a frame shows a page rather than an empty tab, told without
-    decoding it: a window's picture takes several times the bytes of a
-    blank one (shown() checks the first one decoded)."""
-    return len(frame["data"]) > 4 * len(blank)
+def painted(frame):
+    """Whether a frame (PNG) shows a page rather than an empty tab, told
+    quickly enough to press at once: its pixels inflated, an empty tab's
+    are a colour or two (and their rows' filter bytes)."""
+    png = base64.b64decode(frame["data"])
+    position, packed = 8, b""
+    while position < len(png):
+        length = struct.unpack_from(">I", png, position)[0]
+        if png[position + 4:position + 8] == b"IDAT":
+            packed += png[position + 8:position + 8 + length]
+        position += 12 + length
+    return len(set(zlib.decompress(packed)[::7])) > 8
 
 
 def decoded(frame):
     return Image(subprocess.run(
-        ["convert", "jpeg:-", "-depth", "8", "ppm:-"],
+        ["convert", "png:-", "-depth", "8", "ppm:-"],
         input=base64.b64decode(frame["data"]), check=True,
         capture_output=True).stdout)
 
 
-def differing(first, other, box):
-    return sum(1 for x, y, colour in first.pixels(box)
-               if max(abs(a - b) for a, b in zip(colour, other.pixel(x, y)))
-               > 48)
+def with_text(frame, box):
+    """Whether the result box shows a text: painted (most of it its white)
+    and with CHANGED_PIXELS of it other than white."""
+    colours = [colour for _, _, colour in frame.pixels(box)]
+    white = sum(1 for colour in colours if min(colour) >= 250)
+    return white >= len(colours) // 2 and \
+        len(colours) - white >= CHANGED_PIXELS
 
 
-def shown(tab, since, blank, places, timeout=60.0):
+def shown(tab, since, places, timeout=60.0):
     """(the first frame painted after since that is not blank, the first
-    frame after it whose result box differs): their time stamps, in
+    frame after it whose result box shows a text): their time stamps, in
     seconds."""
-    box = places["txthasil"]
+    # Inside the result box's border.
+    left, top, width, height = places["txthasil"]
+    box = (left + 2, top + 2, width - 4, height - 4)
     deadline = time.monotonic() + timeout
     first = None
     looked = 0
@@ -280,7 +294,7 @@ def shown(tab, since, blank, places, timeout=60.0):
         frames = [e["params"] for e in tab.events()
                   if e["method"] == "Page.screencastFrame" and
                   e["params"]["metadata"]["timestamp"] >= since and
-                  painted(e["params"], blank)]
+                  painted(e["params"])]
         if frames and first is None:
             first = decoded(frames[0])
             # The window itself, not an empty frame: SENIN's caption.
@@ -292,7 +306,7 @@ def shown(tab, since, blank, places, timeout=60.0):
             looked = 1
         for frame in frames[looked:]:
             looked += 1
-            if differing(first, decoded(frame), box) >= CHANGED_PIXELS:
+            if with_text(decoded(frame), box):
                 return (frames[0]["metadata"]["timestamp"],
                         frame["metadata"]["timestamp"])
         time.sleep(0.01)
@@ -310,14 +324,14 @@ def load(browser, server, url, profile, clicks, program):
         try:
             # The blank tab's frame first, then the page's.
             mark = len(tab.events())
-            tab.send("Page.startScreencast", {"format": "jpeg",
-                                              "quality": 90})
-            blank = browser.wait_event("Page.screencastFrame", tab.session,
-                                       after=mark)["data"]
-            press.blank = blank
+            # Lossless: a picture arriving around the result box changes
+            # nothing inside it.
+            tab.send("Page.startScreencast", {"format": "png"})
+            browser.wait_event("Page.screencastFrame", tab.session,
+                               after=mark)
             since = press.since = time.time()
             tab.browser.post("Page.navigate", {"url": url}, tab.session)
-            painted, answered = shown(tab, since, blank, places)
+            painted, answered = shown(tab, since, places)
         finally:
             browser.listener = None
         tab.send("Page.stopScreencast")
