@@ -1,8 +1,11 @@
-// Writes a window's page from its description, when the site is built: the
-// markup (index.html) and the styles (jadwal.css). The browser shows the
-// finished window from these alone; the runtime's script then attaches to
-// what is there (runtime.cpp, dom.js). Run by the build under Node:
-//   jadwal_page <site folder> <script file name>
+// Writes a window's page from its description, when the site is built: one
+// file (index.html) with the markup, the styles and the program (its script
+// and its wasm), so that the window and what answers it come in one
+// response, a round trip sooner than files asked for once the page is
+// there. The browser shows the finished window from the markup and styles
+// alone; the runtime's script then attaches to what is there (runtime.cpp,
+// dom.js). Run by the build under Node:
+//   jadwal_page <site folder> <program's script> <program's wasm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -134,14 +137,15 @@ std::array<std::uint8_t, 32> sha256(std::string_view text) {
   return digest;
 }
 
-std::string base64(const std::array<std::uint8_t, 32>& bytes) {
+std::string base64(std::string_view bytes) {
   static constexpr char digits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (bytes[i] << 16) |
-                            (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const auto at = [&](std::size_t j) -> std::uint32_t {
+      return j < bytes.size() ? static_cast<std::uint8_t>(bytes[j]) : 0;
+    };
+    const std::uint32_t n = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
     out += digits[(n >> 18) & 63];
     out += digits[(n >> 12) & 63];
     out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
@@ -149,6 +153,39 @@ std::string base64(const std::array<std::uint8_t, 32>& bytes) {
   }
   return out;
 }
+
+// The policy's source for an inline script or style element's text.
+std::string hashSource(std::string_view text) {
+  const std::array<std::uint8_t, 32> digest = sha256(text);
+  return "'sha256-" +
+         base64({reinterpret_cast<const char*>(digest.data()), digest.size()}) +
+         "'";
+}
+
+// The program's wasm travels in the page as base64, in a data block the
+// browser does not run; the program's script gets its bytes from there
+// (Emscripten's Module.wasmBinary) and compiles them off the page's thread.
+// The script runs once the window has painted: a frame, then a task after
+// it (or a timer, in a tab that paints no frames), so that the page's first
+// paint does not wait for it.
+constexpr std::string_view wasmBlock = "jadwal-wasm";
+constexpr std::string_view programStart =
+    "(function () {\n"
+    "var started = false;\n"
+    "function program() {\n"
+    "if (started) return;\n"
+    "started = true;\n"
+    "var Module = {wasmBinary: (function () {\n"
+    "  var text = atob(document.getElementById('jadwal-wasm').textContent);\n"
+    "  var bytes = new Uint8Array(text.length);\n"
+    "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+    "  return bytes;\n"
+    "})()};\n";
+constexpr std::string_view programEnd =
+    "\n}\n"
+    "requestAnimationFrame(function () { setTimeout(program); });\n"
+    "setTimeout(program, 200);\n"
+    "})();\n";
 
 // In the page itself, so that it runs before the page paints: the presses
 // made before the runtime's script has run, kept for it (dom.js takes them
@@ -249,10 +286,11 @@ std::string accessibility(const ControlDescription& control) {
   return out;
 }
 
-std::string markup(const WindowDescription& window, std::string_view script) {
-  // The program's wasm, beside its script.
-  const std::string wasm =
-      std::string(script.substr(0, script.rfind('.'))) + ".wasm";
+// program: the runtime's script as Emscripten writes it; wasm: its bytes.
+std::string markup(const WindowDescription& window, std::string_view css,
+                   std::string_view program, std::string_view wasm) {
+  const std::string script = std::string(programStart) + std::string(program) +
+                             std::string(programEnd);
   const auto cycle = tabCycle(window);
   const ControlDescription* first = cycle.empty() ? nullptr : cycle.front();
   const ControlDescription* title = heading(window);
@@ -294,13 +332,15 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          "<html lang=\"id\">\n"
          "<head>\n"
          "<meta charset=\"utf-8\">\n"
-         // Only the site's own files and the one script in the page; the
-         // wasm is compiled from its bytes.
+         // Only the site's own files and the scripts and styles in the page,
+         // by their hashes; the wasm is compiled from its bytes.
          "<meta http-equiv=\"Content-Security-Policy\" content=\""
-         "default-src 'none'; script-src 'self' 'sha256-" +
-         base64(sha256(earlyScript)) +
-         "' 'wasm-unsafe-eval'; "
-         "connect-src 'self'; img-src 'self'; style-src 'self'; "
+         "default-src 'none'; script-src " +
+         hashSource(earlyScript) + " " + hashSource(script) +
+         " 'wasm-unsafe-eval'; "
+         "img-src 'self'; style-src " +
+         hashSource(css) +
+         "; "
          "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
          "form-action 'none'\">\n"
          "<meta name=\"referrer\" content=\"no-referrer\">\n"
@@ -313,19 +353,10 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          "<link rel=\"icon\" href=\"jadwal-32.png\" sizes=\"32x32\">\n"
          "<link rel=\"icon\" href=\"jadwal-64.png\" sizes=\"64x64\">\n"
          "<link rel=\"manifest\" href=\"jadwal.webmanifest\">\n"
-         // Before the stylesheet, which it would wait for.
          "<script>" +
-         std::string(earlyScript) + "</script>\n" +
-         "<link rel=\"stylesheet\" href=\"jadwal.css\">\n"
-         // The wasm asked for with the script, not once the script has run;
-         // the script's own fetch of it (credentials same-origin, CORS)
-         // takes this response.
-         "<link rel=\"preload\" href=\"" +
-         escaped(wasm) +
-         "\" as=\"fetch\" crossorigin>\n"
-         "<script src=\"" +
-         escaped(script) +
-         "\" defer></script>\n"
+         std::string(earlyScript) + "</script>\n" + "<style>" +
+         std::string(css) +
+         "</style>\n"
          "</head>\n"
          "<body>\n"
          "<div id=\"" +
@@ -340,6 +371,14 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
          "</div>\n"
          "</dialog>\n"
+         // The program last: the window above paints as it arrives, and the
+         // presses made meanwhile are kept (earlyScript).
+         "<script type=\"application/octet-stream\" id=\"" +
+         std::string(wasmBlock) + "\">" + base64(wasm) +
+         "</script>\n"
+         "<script>" +
+         script +
+         "</script>\n"
          "</body>\n"
          "</html>\n";
 }
@@ -504,20 +543,42 @@ bool write(const std::string& path, const std::string& text) {
   return std::fclose(file.release()) == 0 && written;
 }
 
+bool read(const std::string& path, std::string& text) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[1 << 14];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    text.append(buffer, got);
+  return !std::ferror(file.get());
+}
+
 }  // namespace
 
 }  // namespace jadwal::platform::web
 
 int main(int argc, char** argv) {
   using namespace jadwal::platform::web;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: jadwal_page SITE-FOLDER SCRIPT\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: jadwal_page SITE-FOLDER SCRIPT WASM\n");
     return 2;
+  }
+  std::string program;
+  std::string wasm;
+  if (!read(argv[2], program) || !read(argv[3], wasm)) {
+    std::fprintf(stderr, "jadwal_page: cannot read %s or %s\n", argv[2],
+                 argv[3]);
+    return 1;
+  }
+  // The script goes into the page as it is: it must not end its element.
+  if (program.find("</script") != std::string::npos) {
+    std::fprintf(stderr, "jadwal_page: %s holds </script\n", argv[2]);
+    return 1;
   }
   const auto& window = jadwal::window::project.startupForm;
   const std::string folder = argv[1];
-  if (!write(folder + "/index.html", markup(window, argv[2])) ||
-      !write(folder + "/jadwal.css", styles(window))) {
+  if (!write(folder + "/index.html",
+             markup(window, styles(window), program, wasm))) {
     std::fprintf(stderr, "jadwal_page: cannot write into %s\n", argv[1]);
     return 1;
   }

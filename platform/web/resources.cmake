@@ -1,5 +1,5 @@
 # jadwal_add_resources(target): the program's site, next to the program:
-# its page, its script and wasm, the picture, the icons, the web app
+# its page (with the program's script and wasm in it), the picture, the icons, the web app
 # manifest and the service worker that keeps the site for use offline. jadwal's is
 # site/, another program's site-<name>/ (jadwal_put_fails: site-put_fails/).
 # gzip writes the compressed copies of the text files (below).
@@ -22,20 +22,16 @@ function(jadwal_add_resources target)
       ${JADWAL_RESOURCE_DIR}/web/jadwal-192.png jadwal-192.png
       ${JADWAL_RESOURCE_DIR}/web/jadwal-512.png jadwal-512.png
       ${JADWAL_WEB_DIR}/jadwal.webmanifest jadwal.webmanifest)
-  set(outputs ${site}/index.html ${site}/jadwal.css ${site}/${target}.js
-              ${site}/${target}.wasm)
+  # The page holds the program, its script and its wasm (page.cpp).
+  set(outputs ${site}/index.html)
   add_custom_command(
-    OUTPUT ${site}/index.html ${site}/jadwal.css
+    OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${JADWAL_NODE_RUN} $<TARGET_FILE:jadwal_page>
-            ${site} ${target}.js
-    DEPENDS jadwal_page COMMENT "Writing the page of ${target}" VERBATIM)
-  add_custom_command(
-    OUTPUT ${site}/${target}.js ${site}/${target}.wasm
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
-            $<TARGET_FILE_DIR:${target}>/${target}.wasm ${site}
-    DEPENDS ${target} VERBATIM)
+            ${site} $<TARGET_FILE:${target}>
+            $<TARGET_FILE_DIR:${target}>/${target}.wasm
+    DEPENDS jadwal_page ${target} COMMENT "Writing the page of ${target}"
+    VERBATIM)
   while(copies)
     list(POP_FRONT copies from to)
     add_custom_command(OUTPUT ${site}/${to}

@@ -302,9 +302,10 @@ def console_and_requests(app, target):
     foreign = [u for u in app.page.requested_urls()
                if not u.startswith(app.site.url)]
     check(not foreign, f"the page asked for {foreign}")
-    # The page's preload of the wasm is what the script's fetch takes.
-    wasm = [u for u in app.page.requested_urls() if u.endswith(".wasm")]
-    check(len(wasm) == 1, f"the page asked for its wasm as {wasm}")
+    # The program comes in the page: nothing more is asked for it.
+    program = [u for u in app.page.requested_urls()
+               if u.endswith((".js", ".wasm"))]
+    check(not program, f"the page asked for {program}")
     kept = app.page.evaluate(
         "[document.cookie, localStorage.length, sessionStorage.length]")
     check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
@@ -419,38 +420,39 @@ def looks_at_scale(app, target):
 
 def markup_alone(app, target):
     """The page shows the finished window from its markup and styles
-    alone: with the script refused, it looks as the running program does
+    alone: with scripts off, it looks as the running program does
     at its start (the focus on cmdsenin included); nothing moves or flashes
     when the program attaches to it."""
     app.move_pointer_away()
     running = app.screenshot()
-    bare = app.browser.open(app.site.url, *app.size, app.scale,
-                            blocked=["*.js"], network_only=True)
+    bare = app.browser.open("about:blank", *app.size, app.scale,
+                            network_only=True)
+    bare.send("Emulation.setScriptExecutionDisabled", {"value": True})
+    bare.navigate(app.site.url)
     ran = bare.evaluate("document.documentElement.classList.contains('ready')")
-    check(not ran, "the program ran with its script refused")
+    check(not ran, "the program ran with scripts off")
     bare.mouse("mouseMoved", 2, 330)
     shot = bare.screenshot()
     box = (0, 0, running.width, running.height)
     same = looks.same_share(running, box, shot, box)
-    check(same >= 0.999, f"without its script the page differs from the "
+    check(same >= 0.999, f"with scripts off the page differs from the "
                          f"running program in {1 - same:.1%} of its pixels")
 
 
 
-def _open_holding(app, pattern, first_script=None):
-    """A tab of its own opening the site with the request matching pattern
-    held back (first_script run in every new document first); returns the
-    tab and the held request, to be let go with Fetch.continueRequest."""
+def _open_fresh(app, first_script=None):
+    """A tab of its own, its requests not answered by the site's worker,
+    starting to open the site (first_script run in every new document
+    first); returns the tab once the page has painted."""
     page = app.browser.open("about:blank", *app.size, network_only=True)
     if first_script:
         page.send("Page.addScriptToEvaluateOnNewDocument",
                   {"source": first_script})
-    page.send("Fetch.enable", {"patterns": [{"urlPattern": pattern}]})
-    mark = len(page.events())
     page.post("Page.navigate", {"url": app.site.url})
-    held = app.browser.wait_event("Fetch.requestPaused", page.session,
-                                  after=mark)
-    return page, held
+    wait_for(lambda: page.evaluate(
+        "performance.getEntriesByName('first-contentful-paint').length"),
+        "the page's first paint")
+    return page
 
 
 def _cancel_then_press(app):
@@ -465,17 +467,25 @@ def _cancel_then_press(app):
                                     "twice")
 
 def press_before_ready(app, target):
-    """Presses made once the page shows but before the program has arrived
-    (its wasm held back) are answered once it is there, each once: a day's
-    text, then one question."""
-    page, held = _open_holding(app, "*.wasm")
+    """Presses made once the page shows but before the program is there
+    (its wasm's compiling held back) are answered once it is, each once: a
+    day's text, then one question."""
+    page = _open_fresh(app, first_script="""
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = (...args) => new Promise(resolve => {
+            window.releaseProgram =
+                () => resolve(instantiate.apply(WebAssembly, args));
+        });""")
+    wait_for(lambda: page.evaluate("typeof window.releaseProgram"
+                                   " === 'function'"),
+             "the program's wasm to be asked to compile")
     for control in ("cmdrabu", "cmdkeluar"):
         page.click(*app.at(control))
     shown = page.evaluate("[document.getElementById('txthasil').value, "
                           "document.getElementById('box').open]")
     check(shown == ["", False], f"the presses were answered before the "
-                                f"program arrived: {shown}")
-    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+                                f"program was there: {shown}")
+    page.evaluate("window.releaseProgram()")
     app.page = page
     state = app.question()
     check(app.value() == TEXTS["cmdrabu"], f"the early press on cmdrabu "
@@ -485,12 +495,19 @@ def press_before_ready(app, target):
 
 
 def press_before_script(app, target):
-    """Presses made once the page has painted but before the program's
-    script has run (the script itself held back) are kept by the page and
-    answered once the program is there, each once and in their order: a
-    click, Alt+J, then a click that asks the question."""
+    """Presses made once the window has painted but before the program's
+    script has run (the end of the page, which holds the program, held
+    back by the server) are kept by the page and answered once the program
+    is there, each once and in their order: a click, Alt+J, then a click
+    that asks the question."""
+    # The first tab's worker done with its fetches of the page first.
+    wait_for(lambda: app.page.evaluate(
+        "navigator.serviceWorker.getRegistration().then("
+        "r => !!(r && r.active))", await_promise=True),
+        "the site's service worker to be active", 15)
+    release = app.site.hold_page(b'<script type="application/octet-stream"')
     # Every text the result box is given, in turn.
-    page, held = _open_holding(app, "*/jadwal.js", first_script="""
+    page = _open_fresh(app, first_script="""
         window.given = [];
         const value = Object.getOwnPropertyDescriptor(
             HTMLInputElement.prototype, 'value');
@@ -498,17 +515,17 @@ def press_before_script(app, target):
             get() { return value.get.call(this); },
             set(text) { window.given.push(text); value.set.call(this, text); },
         });""")
-    wait_for(lambda: page.evaluate(
-        "performance.getEntriesByName('first-contentful-paint').length"),
-        "the page's first paint with its script held back")
-    page.click(*app.at("cmdrabu"))
-    page.key("alt+j")
-    page.click(*app.at("cmdkeluar"))
-    shown = page.evaluate("[window.given, document.getElementById('box').open,"
-                          " typeof jadwalPage]")
-    check(shown == [[], False, "undefined"],
-          f"the presses were answered before the script ran: {shown}")
-    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    try:
+        page.click(*app.at("cmdrabu"))
+        page.key("alt+j")
+        page.click(*app.at("cmdkeluar"))
+        shown = page.evaluate(
+            "[window.given, document.getElementById('box').open, "
+            "document.documentElement.classList.contains('ready')]")
+        check(shown == [[], False, False],
+              f"the presses were answered before the script ran: {shown}")
+    finally:
+        release.set()
     app.page = page
     state = app.question()
     given = page.evaluate("window.given")

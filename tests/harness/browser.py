@@ -64,6 +64,7 @@ class Site:
 
     def __init__(self, folder, precompressed=False):
         self.requests = []
+        self._held = None
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -76,6 +77,10 @@ class Site:
                 path = self.translate_path(self.path)
                 if os.path.isdir(path):
                     path = os.path.join(path, "index.html")
+                if site._held and path.endswith("/index.html"):
+                    held, site._held = site._held, None
+                    site._send_held(self, path, *held)
+                    return
                 if not (precompressed and os.path.isfile(path + ".gz") and
                         "gzip" in self.headers.get("Accept-Encoding", "")):
                     super().do_GET()
@@ -96,6 +101,28 @@ class Site:
         self.thread = threading.Thread(target=self.server.serve_forever,
                                        daemon=True)
         self.thread.start()
+
+    def hold_page(self, marker):
+        """The next request for the page is answered up to the first
+        marker in it, the rest only once the returned event is set (or
+        after a minute)."""
+        release = threading.Event()
+        self._held = (marker, release)
+        return release
+
+    @staticmethod
+    def _send_held(handler, path, marker, release):
+        with open(path, "rb") as f:
+            body = f.read()
+        cut = body.index(marker)
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/html")
+        handler.send_header("Content-Length", str(len(body)))
+        handler.end_headers()
+        handler.wfile.write(body[:cut])
+        handler.wfile.flush()
+        release.wait(60)
+        handler.wfile.write(body[cut:])
 
     def close(self):
         self.server.shutdown()
