@@ -28,10 +28,10 @@ function(jadwal_add_resources target)
     OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${JADWAL_NODE_RUN} $<TARGET_FILE:jadwal_page>
-            ${site} $<TARGET_FILE:${target}>
+            ${site} ${JADWAL_WEB_DIR}/early.js $<TARGET_FILE:${target}>
             $<TARGET_FILE_DIR:${target}>/${target}.wasm
-    DEPENDS jadwal_page ${target} COMMENT "Writing the page of ${target}"
-    VERBATIM)
+    DEPENDS jadwal_page ${target} ${JADWAL_WEB_DIR}/early.js
+    COMMENT "Writing the page of ${target}" VERBATIM)
   while(copies)
     list(POP_FRONT copies from to)
     add_custom_command(OUTPUT ${site}/${to}
