@@ -11,13 +11,13 @@ service worker, nothing stored from before) and a fresh tab with the cache
 off.
 
 What the page shows is taken from the browser's own frames (a screencast):
-the first press goes out as soon as the first painted frame arrives, the
-same moment for both pages, and its text is shown in the first frame whose
-result box differs from that first frame. The first paint is the browser's
-paint timing. The later clicks, once the page has loaded (and jadwal's
-program attached), are timed by a script put into the page only then: from
-the click's time stamp to a frame after the result box's new value, then a
-task after that frame.
+the first press goes out as soon as the first painted frame that shows the
+button arrives, the same moment for both pages, and its text is shown in
+the first frame whose result box holds a text. The first paint is the
+browser's paint timing. The later clicks, once the page has loaded (and
+jadwal's program attached), are timed by a script put into the page only
+then: from the click's time stamp to a frame after the result box's new
+value, then a task after that frame.
 """
 
 import functools
@@ -226,12 +226,13 @@ def centre(places, control):
 
 class FirstPress:
     """Listens to the browser's events: acknowledges each screencast frame
-    of the tab, and presses (x, y) as soon as the first frame painted after
-    since (seconds since the epoch, the frames' clock), once set, arrives;
-    blank frames do not count."""
+    of the tab, and presses the button at box (left, top, width, height) as
+    soon as the first frame painted after since (seconds since the epoch,
+    the frames' clock), once set, that shows the button arrives. (A page
+    painted as it arrives may show part of its window first.)"""
 
-    def __init__(self, tab, x, y):
-        self.tab, self.x, self.y = tab, x, y
+    def __init__(self, tab, box):
+        self.tab, self.box = tab, box
         self.since = None
         self.pressed = False
 
@@ -245,9 +246,10 @@ class FirstPress:
                               self.tab.session)
         if (self.since is not None and not self.pressed and
                 params["metadata"]["timestamp"] >= self.since and
-                painted(params)):
+                painted(params) and shows(decoded(params), self.box)):
             self.pressed = True
-            self.tab.click(self.x, self.y)
+            left, top, width, height = self.box
+            self.tab.click(left + width // 2, top + height // 2)
 
 
 def painted(frame):
@@ -271,6 +273,11 @@ def decoded(frame):
         capture_output=True).stdout)
 
 
+def shows(frame, box):
+    """Whether a button is painted there: its caption and its face."""
+    return len({colour for _, _, colour in frame.pixels(box)}) >= 3
+
+
 def with_text(frame, box):
     """Whether the result box shows a text: painted (most of it its white)
     and with CHANGED_PIXELS of it other than white."""
@@ -288,22 +295,12 @@ def shown(tab, since, places, timeout=60.0):
     left, top, width, height = places["txthasil"]
     box = (left + 2, top + 2, width - 4, height - 4)
     deadline = time.monotonic() + timeout
-    first = None
-    looked = 0
+    looked = 1  # the first painted frame shows no text yet
     while time.monotonic() < deadline:
         frames = [e["params"] for e in tab.events()
                   if e["method"] == "Page.screencastFrame" and
                   e["params"]["metadata"]["timestamp"] >= since and
                   painted(e["params"])]
-        if frames and first is None:
-            first = decoded(frames[0])
-            # The window itself, not an empty frame: SENIN's caption.
-            if len({c for _, _, c in first.pixels(places["cmdsenin"])}) < 3:
-                raise RuntimeError(
-                    "the first frame shows no window: " + repr(
-                        [(f["metadata"]["timestamp"] - since, len(f["data"]))
-                         for f in frames]))
-            looked = 1
         for frame in frames[looked:]:
             looked += 1
             if with_text(decoded(frame), box):
@@ -319,7 +316,7 @@ def load(browser, server, url, profile, clicks, program):
     tab = Tab(browser, profile)
     try:
         server.take_log()
-        press = FirstPress(tab, *centre(places, "cmdsenin"))
+        press = FirstPress(tab, places["cmdsenin"])
         browser.listener = press
         try:
             # The blank tab's frame first, then the page's.
