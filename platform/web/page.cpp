@@ -274,6 +274,10 @@ std::string markup(const WindowDescription& window, std::string_view css,
          std::string(earlyScript) + "</script>\n" + "<style>" +
          std::string(css) +
          "</style>\n"
+         // The window painted whole, once its markup is in (the message
+         // box comes last), not control by control as a slow link brings
+         // it.
+         "<link rel=\"expect\" href=\"#box\" blocking=\"render\">\n"
          "</head>\n"
          "<body>\n"
          "<div id=\"" +
@@ -288,8 +292,8 @@ std::string markup(const WindowDescription& window, std::string_view css,
          "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
          "</div>\n"
          "</dialog>\n"
-         // The program last: the window above paints as it arrives, and the
-         // presses made meanwhile are kept (early.js).
+         // The program last: the window above paints before it has
+         // arrived, and the presses made meanwhile are kept (early.js).
          "<script type=\"application/octet-stream\" id=\"" +
          std::string(wasmBlock) + "\">" + base64(wasm) +
          "</script>\n"
