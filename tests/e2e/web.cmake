@@ -9,3 +9,8 @@ foreach(group IN LISTS groups)
   set_tests_properties(e2e.web.${group} PROPERTIES LABELS "e2e;web"
                        TIMEOUT 300)
 endforeach()
+# Where the harness runs it (tests/harness/browser.py).
+find_program(JADWAL_CHROMIUM chromium PATHS /usr/lib/chromium NO_DEFAULT_PATH)
+jadwal_tests_need("${JADWAL_CHROMIUM}"
+                  "Chromium (/usr/lib/chromium/chromium) is not installed"
+                  "^e2e\\.web\\.")

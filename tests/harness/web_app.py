@@ -41,16 +41,15 @@ class WebApp(App):
     size (or size) and a device pixel ratio of scale."""
 
     def __init__(self, target, workdir, scale=1, size=CLIENT_SIZE):
-        self.target = target
-        self.scale = scale
         self.size = size
-        self.places = PLACES  # where the controls are, for at()
         self.workdir = workdir
         self.site = None
         self.browser = None
         self.page = None
-        self._readings = 0
-        self.log_path = os.path.join(workdir, "console.log")
+        super().__init__(target, workdir, scale, log_name="console.log")
+
+    def _prepare(self, workdir):
+        """Nothing: the browser is started with the page."""
 
     def start(self, program="jadwal", extra_env=None, pass_fds=()):
         """Serves the program's site, opens it and waits for its handlers to
