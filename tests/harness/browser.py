@@ -58,17 +58,19 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for.
+    a thread of this process. requests lists the paths asked for; types
+    replaces the type of files by their extension (".js": "text/csv");
     precompressed: a file's gzipped copy beside it (NAME.gz) is sent in its
     place to a browser that takes gzip, as nginx's gzip_static does."""
 
-    def __init__(self, folder, precompressed=False):
+    def __init__(self, folder, types=None, precompressed=False):
+        self.folder = folder
         self.requests = []
         self._held = None
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = SITE_TYPES
+            extensions_map = {**SITE_TYPES, **(types or {})}
 
             def log_message(self, *args):
                 site.requests.append(self.path)
@@ -77,7 +79,9 @@ class Site:
                 path = self.translate_path(self.path)
                 if os.path.isdir(path):
                     path = os.path.join(path, "index.html")
-                if site._held and path.endswith("/index.html"):
+                # Held: the page a tab opens, not a worker's fetch of it.
+                if (site._held and path.endswith("/index.html") and
+                        self.headers.get("Sec-Fetch-Mode") == "navigate"):
                     held, site._held = site._held, None
                     site._send_held(self, path, *held)
                     return
@@ -103,9 +107,9 @@ class Site:
         self.thread.start()
 
     def hold_page(self, marker):
-        """The next request for the page is answered up to the first
-        marker in it, the rest only once the returned event is set (or
-        after a minute)."""
+        """The next tab to open the page gets it up to the first marker in
+        it, the rest only once the returned event is set (or after two
+        minutes)."""
         release = threading.Event()
         self._held = (marker, release)
         return release
@@ -121,7 +125,7 @@ class Site:
         handler.end_headers()
         handler.wfile.write(body[:cut])
         handler.wfile.flush()
-        release.wait(60)
+        release.wait(120)
         handler.wfile.write(body[cut:])
 
     def close(self):
@@ -136,10 +140,17 @@ class Site:
 
 
 class Chromium:
-    """The browser, with a fresh profile of its own; pages are its tabs."""
+    """The browser, with a fresh profile of its own; pages are its tabs.
+    preferences: the profile's settings as a user makes them, e.g.
+    {"webkit": {"webprefs": {"minimum_font_size": 24}}}."""
 
-    def __init__(self):
+    def __init__(self, preferences=None):
         self.profile = tempfile.mkdtemp(prefix="jadwal-chromium-")
+        if preferences:
+            os.makedirs(os.path.join(self.profile, "Default"))
+            with open(os.path.join(self.profile, "Default", "Preferences"),
+                      "w") as out:
+                json.dump(preferences, out)
         # Our ends of the two pipes, kept clear of 3 and 4, which the
         # browser's must be.
         to_browser, self._to = self._high(os.pipe())
