@@ -151,11 +151,18 @@ class Desktop:
     def __init__(self, screen=SCREEN, dpi=None, window_manager=True,
                  depth=24, reset=False):
         self.home = tempfile.mkdtemp(prefix="jadwal-desktop-")
+        # What runs on the desktop keeps its temporary files (Wine its
+        # server's folder) and its caches in its home too, and they go with
+        # it: Mesa's shader cache, for one, finds the home in the password
+        # database, not in HOME.
+        os.mkdir(os.path.join(self.home, "tmp"))
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_RUNTIME_DIR": self.home,
+            "TMPDIR": os.path.join(self.home, "tmp"),
             "LANG": "C.UTF-8",
         }
         self.xvfb = None
