@@ -24,8 +24,8 @@ import tempfile
 import threading
 import time
 
-from harness.desktop import (Image, Timeout, _die_with_parent, stop,
-                             wait_for)
+from harness.desktop import (Image, Timeout, _die_with_parent, socket_folder,
+                             stop, wait_for)
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 # Input.dispatchKeyEvent's modifier bits.
@@ -175,7 +175,7 @@ class Chromium:
         # socket's must be.
         home = os.path.join(self.profile, "home")
         os.mkdir(home)
-        self.temporary = tempfile.mkdtemp(prefix="c")
+        self.temporary = socket_folder()
         env = dict(os.environ, HOME=home, TMPDIR=self.temporary,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))

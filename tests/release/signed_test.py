@@ -6,7 +6,7 @@ the release refusing keys that are wrong.
 
 CLONE is a clone of the commit with its unsigned release in dist/ (kept by
 release.reproducible). The test makes a CA with a code-signing certificate
-(openssl) and an OpenPGP key (gpg, in a GNUPGHOME of its own) in DIR, signs
+(openssl) in DIR and an OpenPGP key (gpg, in a GNUPGHOME of its own), signs
 a copy of the release through the signing step release.sh runs, and checks:
 osslsigncode verifies the program and the package against that CA, gpg
 verifies SHA256SUMS with the released public key alone, and each fails once
@@ -24,6 +24,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 failures = []
 SIGNING_VARIABLES = ("JADWAL_SIGN_KEY", "JADWAL_SIGN_CERT",
@@ -115,12 +116,13 @@ class Keys:
 
 
 class Gnupg:
-    """A GNUPGHOME of its own; its agent is ended with it."""
+    """A GNUPGHOME of its own; its agent is ended with it and the folder
+    removed. The agent's sockets lie in it, and a socket's path may hold
+    107 bytes: a short folder of /tmp, not one deep in the build tree."""
 
-    def __init__(self, folder):
-        self.home = folder
-        os.makedirs(folder, mode=0o700)
-        self.env = clean_env(GNUPGHOME=folder)
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="jd-gnupg-", dir="/tmp")
+        self.env = clean_env(GNUPGHOME=self.home)
 
     def gpg(self, *arguments):
         return run(["gpg", "--batch", *arguments], env=self.env)
@@ -128,6 +130,7 @@ class Gnupg:
     def close(self):
         run(["gpgconf", "--kill", "all"], env=self.env)
         run(["gpgconf", "--remove-socketdir"], env=self.env)
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def flipped(path, offset, folder):
@@ -197,7 +200,7 @@ def check_release(args, keys, gnupg, fingerprint, work):
               f"{name} is as released")
 
     # A user's GNUPGHOME that knows nothing but the released public key.
-    user = Gnupg(os.path.join(work, "user-gnupg"))
+    user = Gnupg()
     try:
         user.gpg("--import", os.path.join(dist, "jadwal-release-key.asc"))
         verifiers = {
@@ -256,7 +259,19 @@ def check_refusals(args, keys, gnupg, fingerprint, work):
     must(["git", "clone", "-q", "--no-local", args.release, clone])
     missing = os.path.join(work, "no-such-key.pem")
     good = dict(JADWAL_SIGN_KEY=keys.key, JADWAL_SIGN_CERT=keys.chain)
-    cases = [
+    empty = Gnupg()
+    try:
+        for what, variable, signing in refusals(keys, gnupg, fingerprint,
+                                                empty, missing, good):
+            refused(clone, what, variable, signing)
+    finally:
+        empty.close()
+
+
+def refusals(keys, gnupg, fingerprint, empty, missing, good):
+    """(what is wrong, the variable the refusal names, the signing
+    variables)"""
+    return [
         ("a key file that is not there", "JADWAL_SIGN_KEY",
          dict(good, JADWAL_SIGN_KEY=missing)),
         ("a certificate file that is not there", "JADWAL_SIGN_CERT",
@@ -274,27 +289,23 @@ def check_refusals(args, keys, gnupg, fingerprint, work):
          dict(good, JADWAL_GPG_KEY="0123456789ABCDEF0123456789ABCDEF01234567",
               GNUPGHOME=gnupg.home)),
         ("an OpenPGP key with no GNUPGHOME that holds it", "JADWAL_GPG_KEY",
-         dict(JADWAL_GPG_KEY=fingerprint,
-              GNUPGHOME=os.path.join(work, "empty-gnupg"))),
+         dict(JADWAL_GPG_KEY=fingerprint, GNUPGHOME=empty.home)),
     ]
-    os.makedirs(os.path.join(work, "empty-gnupg"), mode=0o700)
-    for what, variable, signing in cases:
-        # An earlier release's dist/ goes as well: nothing half-made stays.
-        os.makedirs(os.path.join(clone, "dist"), exist_ok=True)
-        status, output = run(["sh", "scripts/release.sh"], cwd=clone,
-                             env=clean_env(**signing))
-        lines = output.splitlines()
-        print("     " + "\n     ".join(lines))
-        check(status == 1 and len(lines) == 1 and variable in output and
-              lines[0].startswith("release.sh: ") and
-              "PRIVATE KEY" not in output and
-              not os.path.exists(os.path.join(clone, "dist")),
-              f"{what}: exit 1, one line naming {variable}, no dist/",
-              f"exit code {status}:\n{output}")
-    run(["gpgconf", "--kill", "all"],
-        env=clean_env(GNUPGHOME=os.path.join(work, "empty-gnupg")))
-    run(["gpgconf", "--remove-socketdir"],
-        env=clean_env(GNUPGHOME=os.path.join(work, "empty-gnupg")))
+
+
+def refused(clone, what, variable, signing):
+    # An earlier release's dist/ goes as well: nothing half-made stays.
+    os.makedirs(os.path.join(clone, "dist"), exist_ok=True)
+    status, output = run(["sh", "scripts/release.sh"], cwd=clone,
+                         env=clean_env(**signing))
+    lines = output.splitlines()
+    print("     " + "\n     ".join(lines))
+    check(status == 1 and len(lines) == 1 and variable in output and
+          lines[0].startswith("release.sh: ") and
+          "PRIVATE KEY" not in output and
+          not os.path.exists(os.path.join(clone, "dist")),
+          f"{what}: exit 1, one line naming {variable}, no dist/",
+          f"exit code {status}:\n{output}")
 
 
 def main():
@@ -308,7 +319,7 @@ def main():
     gnupg = None
     try:
         keys = Keys(os.path.join(work, "keys"))
-        gnupg = Gnupg(os.path.join(work, "gnupg"))
+        gnupg = Gnupg()
         must(["gpg", "--batch", "--passphrase", "", "--quick-gen-key",
               "jadwal throwaway <release-test@jadwal.invalid>", "ed25519",
               "sign", "2d"], env=gnupg.env)
@@ -324,7 +335,6 @@ def main():
         # The keys never outlive the test; the rest stays for a look when
         # it failed.
         shutil.rmtree(os.path.join(work, "keys"), ignore_errors=True)
-        shutil.rmtree(os.path.join(work, "gnupg"), ignore_errors=True)
     if failures:
         print(f"{len(failures)} check(s) failed")
         return 1
