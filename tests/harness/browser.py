@@ -59,11 +59,14 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
     a thread of this process. requests lists the paths asked for; types
-    replaces the type of files by their extension (".js": "text/csv")."""
+    replaces the type of files by their extension (".js": "text/csv");
+    precompressed: a file's gzipped copy beside it (NAME.gz) is sent in its
+    place to a browser that takes gzip, as nginx's gzip_static does."""
 
-    def __init__(self, folder, types=None):
+    def __init__(self, folder, types=None, precompressed=False):
         self.folder = folder
         self.requests = []
+        self._held = None
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -72,12 +75,58 @@ class Site:
             def log_message(self, *args):
                 site.requests.append(self.path)
 
+            def do_GET(self):
+                path = self.translate_path(self.path)
+                if os.path.isdir(path):
+                    path = os.path.join(path, "index.html")
+                # Held: the page a tab opens, not a worker's fetch of it.
+                if (site._held and path.endswith("/index.html") and
+                        self.headers.get("Sec-Fetch-Mode") == "navigate"):
+                    held, site._held = site._held, None
+                    site._send_held(self, path, *held)
+                    return
+                if not (precompressed and os.path.isfile(path + ".gz") and
+                        "gzip" in self.headers.get("Accept-Encoding", "")):
+                    super().do_GET()
+                    return
+                with open(path + ".gz", "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                self.wfile.write(body)
+
         self.server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         self.thread = threading.Thread(target=self.server.serve_forever,
                                        daemon=True)
         self.thread.start()
+
+    def hold_page(self, marker):
+        """The next tab to open the page gets it up to the first marker in
+        it, the rest only once the returned event is set (or after two
+        minutes)."""
+        release = threading.Event()
+        self._held = (marker, release)
+        return release
+
+    @staticmethod
+    def _send_held(handler, path, marker, release):
+        with open(path, "rb") as f:
+            body = f.read()
+        cut = body.index(marker)
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/html")
+        handler.send_header("Content-Length", str(len(body)))
+        handler.end_headers()
+        handler.wfile.write(body[:cut])
+        handler.wfile.flush()
+        release.wait(120)
+        handler.wfile.write(body[cut:])
 
     def close(self):
         self.server.shutdown()
@@ -183,6 +232,7 @@ class Chromium:
                 return
             buffer += chunk
             *messages, buffer = buffer.split(b"\0")
+            arrived = []
             with self._lock:
                 for raw in messages:
                     message = json.loads(raw)
@@ -190,9 +240,18 @@ class Chromium:
                         self._replies[message["id"]] = message
                     else:
                         self._events.append(message)
+                        arrived.append(message)
                 self._lock.notify_all()
+            listener = self.listener
+            if listener:
+                for message in arrived:
+                    listener(message)
 
     _closed = False
+    # Called with each event as it arrives, on the thread that reads them:
+    # for whoever must answer one at once (a benchmark's press at the first
+    # painted frame), without polling.
+    listener = None
 
     def post(self, method, params=None, session=None):
         """Sends a command without waiting for its reply; returns its id."""
