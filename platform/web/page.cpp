@@ -2,12 +2,16 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/layout.h"
 
@@ -88,6 +92,78 @@ std::string sha256Base64(std::string_view text) {
   return digest.data();
 }
 
+// The policy's source for an inline script or style element's text.
+std::string hashSource(std::string_view text) {
+  return "'sha256-" + sha256Base64(text) + "'";
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const auto at = [&](std::size_t j) -> std::uint32_t {
+      return j < bytes.size() ? static_cast<std::uint8_t>(bytes[j]) : 0;
+    };
+    const std::uint32_t n = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The program's wasm travels in the page as base64, in a data block the
+// browser does not run; the program's script gets its bytes from there
+// (Emscripten's Module.wasmBinary) and compiles them off the page's thread.
+// The script runs once the window has painted: a frame, then a task after
+// it (or a timer, in a tab that paints no frames), so that the page's first
+// paint does not wait for it.
+constexpr std::string_view wasmBlock = "jadwal-wasm";
+constexpr std::string_view programStart =
+    // Seen by early.js once the page is in: the program came with it.
+    "window.jadwalProgram = true;\n"
+    "(function () {\n"
+    "var started = false;\n"
+    "function program() {\n"
+    "if (started) return;\n"
+    "started = true;\n"
+    "var Module = {wasmBinary: (function () {\n"
+    "  var text = atob(document.getElementById('jadwal-wasm').textContent);\n"
+    "  var bytes = new Uint8Array(text.length);\n"
+    "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+    "  return bytes;\n"
+    "})()};\n";
+constexpr std::string_view programEnd =
+    "\n}\n"
+    "requestAnimationFrame(function () { setTimeout(program); });\n"
+    "setTimeout(program, 200);\n"
+    "})();\n";
+
+// What the page says when the program cannot run: with scripts on, when it
+// did not arrive or failed (shown by early.js); with scripts off, in
+// place of it, where the focus starts. In the page's language, and in
+// English.
+constexpr std::string_view troubleNotice =
+    "<div id=\"trouble\" class=\"trouble\" role=\"alert\" hidden>\n"
+    "<p><strong>Jadwal tidak dapat dimulai.</strong> Muat ulang halaman ini. "
+    "Jika tetap gagal, buka halaman ini di peramban lain yang menjalankan "
+    "JavaScript.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start.</strong> Reload "
+    "the page. If it still fails, open it in another browser with JavaScript "
+    "on.</p>\n"
+    "</div>\n"
+    "<noscript><div class=\"trouble\" role=\"alert\" tabindex=\"-1\" "
+    "autofocus>\n"
+    "<p><strong>Jadwal tidak dapat dimulai: JavaScript tidak aktif.</strong> "
+    "Aktifkan JavaScript untuk halaman ini di pengaturan peramban, lalu muat "
+    "ulang halaman.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start: JavaScript is "
+    "off.</strong> Turn JavaScript on for this page in the browser's "
+    "settings, then reload the page.</p>\n"
+    "</div></noscript>\n";
+
 // A caption as shown, its access letter underlined as the desktop shows it.
 std::string captionMarkup(std::u16string_view caption) {
   std::string out;
@@ -154,17 +230,21 @@ std::string accessibility(const ControlDescription& control) {
   return out;
 }
 
-// earlyScript: the page's one inline script (early.js).
-std::string markup(const WindowDescription& window, std::string_view script,
-                   std::string_view earlyScript) {
-  // The program's wasm, beside its script.
-  const std::string wasm =
-      std::string(script.substr(0, script.rfind('.'))) + ".wasm";
+// earlyScript: the page's first inline script (early.js); program: the
+// runtime's script as Emscripten writes it; wasm: its bytes.
+std::string markup(const WindowDescription& window, std::string_view css,
+                   std::string_view earlyScript, std::string_view program,
+                   std::string_view wasm) {
+  const std::string script = std::string(programStart) + std::string(program) +
+                             std::string(programEnd);
   const auto cycle = tabCycle(window);
   const ControlDescription* first = cycle.empty() ? nullptr : cycle.front();
   const ControlDescription* title = heading(window);
   std::string controls;
   std::string news;
+  // The window is named by its labels, as the desktop describes its frame
+  // by them.
+  std::string labels;
   for (const ControlDescription& control : window.controls) {
     const std::string id = escaped(control.name);
     // The first of the tab cycle has the focus from the start.
@@ -173,6 +253,7 @@ std::string markup(const WindowDescription& window, std::string_view script,
       case ControlKind::image:
         break;  // the page's background (styles)
       case ControlKind::label: {
+        labels += (labels.empty() ? "" : " ") + id;
         const char* tag = &control == title ? "h1" : "p";
         controls += std::string("<") + tag + " id=\"" + id + "\"" +
                     accessibility(control) + ">" +
@@ -201,13 +282,14 @@ std::string markup(const WindowDescription& window, std::string_view script,
          "<html lang=\"id\">\n"
          "<head>\n"
          "<meta charset=\"utf-8\">\n"
-         // Only the site's own files and the one script in the page; the
-         // wasm is compiled from its bytes.
+         // Only the site's own pictures, manifest and worker, and the
+         // scripts and styles in the page by their hashes; the wasm is
+         // compiled from its bytes.
          "<meta http-equiv=\"Content-Security-Policy\" content=\""
-         "default-src 'none'; script-src 'self' 'sha256-" +
-         sha256Base64(earlyScript) +
-         "' 'wasm-unsafe-eval'; "
-         "connect-src 'self'; img-src 'self'; style-src 'self'; "
+         "default-src 'none'; script-src " +
+         hashSource(earlyScript) + " " + hashSource(script) +
+         " 'wasm-unsafe-eval'; img-src 'self'; style-src " + hashSource(css) +
+         "; "
          "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
          "form-action 'none'\">\n"
          "<meta name=\"referrer\" content=\"no-referrer\">\n"
@@ -220,33 +302,51 @@ std::string markup(const WindowDescription& window, std::string_view script,
          "<link rel=\"icon\" href=\"jadwal-32.png\" sizes=\"32x32\">\n"
          "<link rel=\"icon\" href=\"jadwal-64.png\" sizes=\"64x64\">\n"
          "<link rel=\"manifest\" href=\"jadwal.webmanifest\">\n"
-         // Before the stylesheet, which it would wait for.
          "<script>" +
-         std::string(earlyScript) + "</script>\n" +
-         "<link rel=\"stylesheet\" href=\"jadwal.css\">\n"
-         // The wasm asked for with the script, not once the script has run;
-         // the script's own fetch of it (credentials same-origin, CORS)
-         // takes this response.
-         "<link rel=\"preload\" href=\"" +
-         escaped(wasm) +
-         "\" as=\"fetch\" crossorigin>\n"
-         "<script src=\"" +
-         escaped(script) +
-         "\" defer></script>\n"
+         std::string(earlyScript) + "</script>\n" + "<style>" +
+         std::string(css) +
+         "</style>\n"
+         // The window painted whole, once its markup is in (the message
+         // box comes last), not control by control as a slow link brings
+         // it.
+         "<link rel=\"expect\" href=\"#box\" blocking=\"render\">\n"
          "</head>\n"
-         "<body>\n"
-         "<div id=\"" +
-         escaped(window.name) + "\">\n" + controls + "</div>\n" + news +
-         // The message box, filled in each time it is asked.
-         "<dialog id=\"box\" role=\"alertdialog\" "
+         // An application: it takes its keys itself (its own Tab cycle and
+         // access keys), and a screen reader passes them on to it.
+         "<body role=\"application\">\n" +
+         std::string(troubleNotice) +
+         // The window's controls as one toolbar named by its labels: a
+         // reader then speaks the labels and the focused button as the page
+         // opens, and leaves the rest to be found by Tab, as on the desktop
+         // (Orca reads a whole page from the focus otherwise).
+         "<div id=\"" + escaped(window.name) +
+         "\" role=\"toolbar\" aria-labelledby=\"" + labels + "\">\n" +
+         controls + "</div>\n" + news +
+         // The message box, filled in each time it is asked: a modal alert
+         // dialog named by its title and described by its text. It is told
+         // once, as the focus comes into it: inside an application of its
+         // own, whose news is off, Chromium's rebuilding of the alert as it
+         // opens is news to no one (Orca would read the alert anew each
+         // time). The title shows as the box's caption and is its name, not
+         // text of its own.
+         "<dialog id=\"box\" role=\"application\" aria-live=\"off\">"
+         "<div role=\"alertdialog\" aria-modal=\"true\" "
          "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
-         "<h2 id=\"box-title\"></h2>\n"
+         "<div id=\"box-title\" aria-hidden=\"true\"></div>\n"
          "<div class=\"box-body\"><span id=\"box-icon\"></span>"
          "<p id=\"box-text\"></p></div>\n"
          "<div class=\"box-buttons\"><button id=\"box-ok\" type=\"button\">"
          "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
          "</div>\n"
-         "</dialog>\n"
+         "</div></dialog>\n"
+         // The program last: the window above paints before it has
+         // arrived, and the presses made meanwhile are kept (early.js).
+         "<script type=\"application/octet-stream\" id=\"" +
+         std::string(wasmBlock) + "\">" + base64(wasm) +
+         "</script>\n"
+         "<script>" +
+         script +
+         "</script>\n"
          "</body>\n"
          "</html>\n";
 }
@@ -255,16 +355,83 @@ std::string rule(std::string_view selector, std::string_view declarations) {
   return std::string(selector) + " { " + std::string(declarations) + " }\n";
 }
 
+// A length in the root's font size, so that the page's text follows the
+// size a user gives the browser's text (16 pixels unless changed).
+std::string rem(int pixels) {
+  std::string out = std::to_string(pixels / 16);
+  if (int rest = pixels % 16 * 625; rest) {  // sixteenths: 0.0625 each
+    std::string digits = std::to_string(rest);
+    digits.insert(0, 4 - digits.size(), '0');
+    while (digits.back() == '0') digits.pop_back();
+    out += "." + digits;
+  }
+  return out + "rem";
+}
+
+// The same in em: in a media query, the browser's text size.
+std::string em(int pixels) {
+  const std::string length = rem(pixels);
+  return length.substr(0, length.size() - 3) + "em";
+}
+
 std::string fontDeclarations(const Font& font) {
   return "font-family: " + fontFamily(font) +
-         "; font-size: " + px(fontPixelHeight(font, cssDpi)) +
+         "; font-size: " + rem(fontPixelHeight(font, cssDpi)) +
          "; font-weight: " + std::to_string(font.weight) + ";";
 }
 
 using Places = std::function<TwipRect(const ControlDescription&)>;
 
+// The grid's tracks along one axis, between each pair of neighbouring
+// edges: each as wide as in the arrangement at least, and where a control's
+// text needs more (a larger text than the window was drawn for), as much as
+// its longest word across and its wrapped lines down. Where two controls
+// overlap (a strip along their common edge), the tracks across the strip
+// stay as drawn, so that growing never widens the overlap.
+std::string tracks(const std::vector<int>& edges,
+                   const std::vector<PixelRect>& boxes, bool across) {
+  std::vector<std::pair<int, int>> strips;
+  for (std::size_t a = 0; a < boxes.size(); ++a)
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const PixelRect& p = boxes[a];
+      const PixelRect& q = boxes[b];
+      const int left = std::max(p.left, q.left);
+      const int right = std::min(p.left + p.width, q.left + q.width);
+      const int top = std::max(p.top, q.top);
+      const int bottom = std::min(p.top + p.height, q.top + q.height);
+      if (left >= right || top >= bottom) continue;
+      if ((right - left <= bottom - top) == across)
+        strips.push_back(across ? std::pair{left, right}
+                                : std::pair{top, bottom});
+    }
+  std::string out;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int from = edges[i];
+    const int to = edges[i + 1];
+    bool fixed = false;
+    for (const auto& [start, end] : strips)
+      fixed = fixed || (start <= from && to <= end);
+    out += (out.empty() ? "" : " ") +
+           (fixed ? px(to - from)
+                  : "minmax(" + px(to - from) + ", " +
+                        (across ? "min-content" : "max-content") + ")");
+  }
+  return out;
+}
+
+// The grid line of an edge (lines count from 1).
+int line(const std::vector<int>& edges, int edge) {
+  return static_cast<int>(std::lower_bound(edges.begin(), edges.end(), edge) -
+                          edges.begin()) +
+         1;
+}
+
 // Where the window's controls are, in one arrangement: the client area's
-// size, each control's box, and the pictures.
+// size, each control's box, and the pictures. The controls lie on a grid
+// whose lines are their edges, so that at the text size the window was
+// drawn for each is exactly where the arrangement puts it, and a control
+// whose text outgrows it grows with it, moving its neighbours rather than
+// covering them.
 std::string placing(const WindowDescription& window, Twips clientWidth,
                     Twips clientHeight, const Places& placeOf) {
   // Pictures are painted by the window beneath every control, at their
@@ -281,10 +448,25 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
         comma + ("url(\"" + std::string(pictureFile(control->picture)) + "\")");
     positions += comma + px(at.left) + " " + px(at.top);
   }
+  std::vector<PixelRect> boxes;
+  std::vector<int> xs = {0, toPixels(clientWidth, cssDpi)};
+  std::vector<int> ys = {0, toPixels(clientHeight, cssDpi)};
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind == ControlKind::image) continue;
+    const PixelRect at = toPixels(placeOf(control), cssDpi);
+    boxes.push_back(at);
+    xs.insert(xs.end(), {at.left, at.left + at.width});
+    ys.insert(ys.end(), {at.top, at.top + at.height});
+  }
+  for (auto* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
   std::string css =
       rule("#" + std::string(window.name),
-           "position: relative; width: " + px(toPixels(clientWidth, cssDpi)) +
-               "; height: " + px(toPixels(clientHeight, cssDpi)) + ";");
+           "display: grid; width: max-content; grid-template-columns: " +
+               tracks(xs, boxes, true) +
+               "; grid-template-rows: " + tracks(ys, boxes, false) + ";");
   if (!images.empty())
     css += rule("body", "background-image: " + images +
                             "; background-repeat: no-repeat; "
@@ -293,14 +475,19 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     const PixelRect at = toPixels(placeOf(control), cssDpi);
-    std::string declarations = "left: " + px(at.left) + "; top: " + px(at.top) +
-                               "; width: " + px(at.width) +
-                               "; height: " + px(at.height) + ";";
+    std::string declarations =
+        "grid-column: " + std::to_string(line(xs, at.left)) + " / " +
+        std::to_string(line(xs, at.left + at.width)) +
+        "; grid-row: " + std::to_string(line(ys, at.top)) + " / " +
+        std::to_string(line(ys, at.top + at.height)) + ";";
     if (control.kind == ControlKind::textBox) {
-      // One line of text at the top of the box, as Windows draws an edit.
-      const int line = fontPixelHeight(fontOf(window, control), cssDpi) + 4;
-      declarations += " line-height: " + px(line) + "; padding: 1px 2px " +
-                      px(at.height - 2 - 1 - line) + ";";
+      // One line of text at the top of the box, as Windows draws an edit:
+      // the line 4 pixels taller than the text, beneath it what is left of
+      // the box (borders and padding take 3 pixels).
+      declarations +=
+          " line-height: calc(1em + 4px); padding: 1px 2px "
+          "max(0px, calc(" +
+          px(at.height - 3 - 4) + " - 1em));";
     }
     css += rule("#" + std::string(control.name), declarations);
   }
@@ -315,10 +502,14 @@ std::string styles(const WindowDescription& window) {
       rule("body", "margin: 0; background-color: " + rgb(window.background) +
                        "; " + fontDeclarations(window.font)) +
       rule("#" + std::string(window.name) + " > *",
-           "position: absolute; box-sizing: border-box; margin: 0; "
-           "padding: 0; font: inherit; color: rgb(0, 0, 0);") +
+           "box-sizing: border-box; min-width: 0; min-height: 0; "
+           "margin: 0; padding: 0; font: inherit; color: rgb(0, 0, 0); "
+           "place-self: stretch;") +
       // Labels: transparent, wrapped, drawn from the top.
       rule("h1, p", "overflow: hidden;") +
+      // A caption clear of the focus ring when its button has grown
+      // around it.
+      rule("#" + std::string(window.name) + " > button", "padding: 0 3px;") +
       // Buttons and the edit as the desktop draws them.
       rule("button",
            "background: rgb(240, 240, 240); border: 1px solid "
@@ -329,13 +520,21 @@ std::string styles(const WindowDescription& window) {
       rule("button:active",
            "background: rgb(204, 228, 247); border-color: "
            "rgb(0, 84, 153);") +
+      // The focus: a ring of 2 pixels inside the control, on its own
+      // face, where it contrasts whatever lies behind the window; in
+      // forced colours in the system's colour for it.
       rule("button:focus-visible, button:focus",
-           "outline: 1px dotted rgb(0, 0, 0); outline-offset: -4px;") +
+           "outline: 2px solid rgb(0, 0, 0); outline-offset: -4px;") +
       rule("input",
            "background: rgb(255, 255, 255); border: 1px solid "
-           "rgb(122, 122, 122); outline: none;") +
-      rule("input:focus", "border-color: rgb(0, 120, 215);") +
-      rule("u", "text-decoration-thickness: 1px;") +
+           "rgb(122, 122, 122); outline: none; contain: inline-size;") +
+      rule("input:focus",
+           "border-color: rgb(0, 120, 215); outline: 2px solid "
+           "rgb(0, 95, 184); outline-offset: -3px;") +
+      "@media (forced-colors: active) {\n" +
+      rule("button:focus-visible, button:focus, input:focus",
+           "outline-color: Highlight;") +
+      "}\n" + rule("u", "text-decoration-thickness: 1px;") +
       // The live region: read, not seen.
       rule(".news",
            "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
@@ -353,26 +552,31 @@ std::string styles(const WindowDescription& window) {
       css += rule("#" + std::string(control.name), declarations.substr(1));
   }
   css += placing(window, window.clientWidth, window.clientHeight, described);
-  if (const Arrangement* narrow = window.narrow) {
-    // Where the window does not fit across the screen.
+  // Where the window does not fit across the screen, the next narrower
+  // arrangement. In em, the browser's text size: where a user has made the
+  // text larger, a narrower arrangement is taken sooner.
+  Twips wider = window.clientWidth;
+  for (const Arrangement* narrow = window.narrow; narrow;
+       narrow = narrow->narrower) {
     const Places placed = [&](const ControlDescription& control) {
       for (const ControlPlace& place : narrow->places)
         if (place.name == control.name) return place.rect;
       return control.rect;
     };
-    css +=
-        "@media (max-width: " + px(toPixels(window.clientWidth, cssDpi) - 1) +
-        ") {\n" +
-        placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
-        "}\n";
+    css += "@media (max-width: " + em(toPixels(wider, cssDpi) - 1) + ") {\n" +
+           placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
+           "}\n";
+    wider = narrow->clientWidth;
   }
   // The message box, over the window; what is behind it stays visible.
   css += rule("#box",
               "padding: 0; border: 1px solid rgb(107, 107, 107); "
               "background: rgb(240, 240, 240); color: rgb(0, 0, 0); "
-              "font: 400 12px \"Liberation Sans\", \"DejaVu Sans\", "
-              "sans-serif; min-width: 240px; box-shadow: 0 4px 12px "
-              "rgba(0, 0, 0, 0.35);") +
+              "font: 400 " +
+                  rem(12) +
+                  " \"Liberation Sans\", \"DejaVu Sans\", "
+                  "sans-serif; min-width: 240px; box-shadow: 0 4px 12px "
+                  "rgba(0, 0, 0, 0.35);") +
          rule("#box::backdrop", "background: transparent;") +
          rule("#box-title",
               "margin: 0; padding: 5px 8px; font: inherit; "
@@ -387,14 +591,26 @@ std::string styles(const WindowDescription& window) {
               "no-repeat;") +
          rule("#box[data-icon=error] #box-icon",
               "background: url(\"error.svg\") center / contain no-repeat;") +
-         rule("#box-text", "margin: 0; white-space: pre;") +
+         rule("#box-text", "margin: 0; white-space: break-spaces;") +
          rule(".box-buttons",
               "display: flex; justify-content: flex-end; gap: 8px; "
               "padding: 10px 12px;") +
          rule(".box-buttons button",
-              "width: 75px; height: 23px; font: inherit; color: "
-              "rgb(0, 0, 0);") +
+              "min-width: 75px; min-height: 23px; padding: 0 6px; "
+              "font: inherit; color: rgb(0, 0, 0);") +
          rule("[hidden]", "display: none;");
+  // The program cannot run: the window dimmed, the notice over it.
+  css += rule(".trouble",
+              "position: absolute; z-index: 1; left: 8px; top: 8px; "
+              "box-sizing: border-box; width: min(26rem, calc(100% - 16px)); "
+              "padding: 0 0.75rem; background: rgb(255, 255, 255); "
+              "color: rgb(0, 0, 0); border: 2px solid rgb(192, 0, 0); "
+              "font: 400 1rem/1.35 \"Liberation Sans\", \"DejaVu Sans\", "
+              "sans-serif;") +
+         rule(".trouble p", "margin: 0.6em 0;") +
+         rule(".failed #" + std::string(window.name), "opacity: 0.4;") +
+         "@media (scripting: none) {\n" +
+         rule("#" + std::string(window.name), "opacity: 0.4;") + "}\n";
   return css;
 }
 
@@ -413,6 +629,16 @@ bool write(const std::string& path, const std::string& text) {
 
 // A script as the page carries it: without its comment lines, which the
 // page would only send.
+bool read(const std::string& path, std::string& text) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[1 << 14];
+  for (std::size_t got;
+       (got = std::fread(buffer, 1, sizeof buffer, file.get()));)
+    text.append(buffer, got);
+  return !std::ferror(file.get());
+}
+
 bool readScript(const std::string& path, std::string& script) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
@@ -437,19 +663,29 @@ bool readScript(const std::string& path, std::string& script) {
 }  // namespace
 
 int writePage(const WindowDescription& window, int argc, char** argv) {
-  if (argc != 4) {
+  if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: jadwal_page SITE-FOLDER SCRIPT EARLY-SCRIPT\n");
+                 "usage: jadwal_page SITE-FOLDER EARLY-SCRIPT SCRIPT "
+                 "WASM\n");
     return 2;
   }
   std::string early;
-  if (!readScript(argv[3], early)) {
-    std::fprintf(stderr, "jadwal_page: cannot read %s\n", argv[3]);
+  std::string program;
+  std::string wasm;
+  if (!readScript(argv[2], early) || !read(argv[3], program) ||
+      !read(argv[4], wasm)) {
+    std::fprintf(stderr, "jadwal_page: cannot read %s, %s or %s\n", argv[2],
+                 argv[3], argv[4]);
+    return 1;
+  }
+  // The script goes into the page as it is: it must not end its element.
+  if (program.find("</script") != std::string::npos) {
+    std::fprintf(stderr, "jadwal_page: %s holds </script\n", argv[3]);
     return 1;
   }
   const std::string folder = argv[1];
-  if (!write(folder + "/index.html", markup(window, argv[2], early)) ||
-      !write(folder + "/jadwal.css", styles(window))) {
+  if (!write(folder + "/index.html",
+             markup(window, styles(window), early, program, wasm))) {
     std::fprintf(stderr, "jadwal_page: cannot write into %s\n", argv[1]);
     return 1;
   }

@@ -31,7 +31,7 @@ from e2e.scenarios import GROUPS, SCENARIOS  # noqa: E402
 from harness import wine  # noqa: E402
 from harness.app import App  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
-from harness.web_app import WebApp, WebTarget  # noqa: E402
+from harness.web_app import ReadWebApp, WebApp, WebTarget  # noqa: E402
 
 
 def programs_next_to(program):
@@ -50,7 +50,7 @@ def sites_next_to(site):
 
 def make_target(args, scenario):
     if args.target == "web":
-        return WebTarget(sites_next_to(args.program))
+        return WebTarget(sites_next_to(args.program), orca=scenario.orca)
     programs = programs_next_to(args.program)
     if args.target == "wine":
         return WineTarget(programs, args.wine_template, args.window_text,
@@ -71,7 +71,9 @@ def run_scenario(args, scenario):
     workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
     app = None
     try:
-        maker = WebApp if args.target == "web" else App
+        maker = App
+        if args.target == "web":
+            maker = ReadWebApp if scenario.orca else WebApp
         app = maker(make_target(args, scenario), workdir, scenario.scale)
         app.start(scenario.program)
         scenario.steps(app, app.target)

@@ -4,8 +4,10 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/layout.h"
+#include "window/handlers.h"
 
 namespace jadwal::window {
 namespace {
@@ -83,12 +85,41 @@ TEST(Form1, AccessLettersFollowTheCaptions) {
   EXPECT_EQ(control("cmdsenin2").caption, u"Jam ke 2");
 }
 
-TEST(Form1, DayButtonsCarryTheirEntriesCaptions) {
-  for (const auto& entry : timetable::entries) {
-    SCOPED_TRACE(entry.control);
-    EXPECT_EQ(control(entry.control).kind, ControlKind::commandButton);
-    EXPECT_EQ(control(entry.control).caption, entry.caption);
+TEST(Form1, DayButtonsCarryTheirCaptionsAndShowTheirOwnEntries) {
+  using timetable::Day;
+  using timetable::Slot;
+  struct Expected {
+    std::string_view control;
+    std::u16string_view caption;
+    Day day;
+    Slot slot;
+  };
+  // Written out again on purpose: a typo in either copy fails the test.
+  constexpr Expected expected[] = {
+      {"cmdsenin", u"&SENIN", Day::monday, Slot::first},
+      {"cmdsenin2", u"Jam ke 2", Day::monday, Slot::second},
+      {"cmdselasa", u"&SELASA", Day::tuesday, Slot::only},
+      {"cmdrabu", u"&RABU", Day::wednesday, Slot::first},
+      {"cmdrabu2", u"Jam ke 2", Day::wednesday, Slot::second},
+      {"cmdkamis", u"&KAMIS", Day::thursday, Slot::only},
+      {"cmdjumat", u"&JUM'AT", Day::friday, Slot::only},
+      {"cmdsabtu", u"&SABTU", Day::saturday, Slot::only},
+      {"cmdminggu", u"&MINGGU", Day::sunday, Slot::only},
+  };
+  ASSERT_EQ(dayButtons.size(), std::size(expected));
+  for (std::size_t i = 0; i < dayButtons.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.control);
+    EXPECT_EQ(dayButtons[i].control, e.control);
+    EXPECT_EQ(control(e.control).kind, ControlKind::commandButton);
+    EXPECT_EQ(control(e.control).caption, e.caption);
+    ASSERT_NE(findEntry(e.control), nullptr);
+    EXPECT_EQ(findEntry(e.control), timetable::findEntry(e.day, e.slot));
   }
+  EXPECT_EQ(findEntry("cmdkeluar"), nullptr);
+  EXPECT_EQ(findEntry("CMDSENIN"), nullptr);
+  EXPECT_EQ(findEntry(""), nullptr);
+  static_assert(&entry("cmdrabu2") == &timetable::entries[4]);
 }
 
 TEST(Form1, OnlyTheJamKe2ButtonsOverlapTheirDaysBesidesThePicture) {
@@ -149,14 +180,30 @@ TEST(Form1, FontsAndColours) {
   EXPECT_EQ(control("txthasil").caption, u"");
 }
 
-TEST(Form1Narrow, PlacesTheSameControlsInTheSameOrderOnAPhonesWidth) {
+// Each narrower arrangement, and the width it must fit: 360 pixels, a phone
+// held upright; 320, the least width a page must be read at.
+class Narrower : public ::testing::TestWithParam<
+                     std::pair<const platform::Arrangement*, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Form1, Narrower,
+                         ::testing::Values(std::pair{&Form1Narrow, 360},
+                                           std::pair{&Form1Narrowest, 320}));
+
+TEST(Form1Narrow, AreTheWindowsNarrowerArrangementsInTurn) {
   ASSERT_EQ(Form1.narrow, &Form1Narrow);
-  const auto& places = Form1Narrow.places;
+  EXPECT_EQ(Form1Narrow.narrower, &Form1Narrowest);
+  EXPECT_EQ(Form1Narrowest.narrower, nullptr);
+  EXPECT_LT(Form1Narrowest.clientWidth, Form1Narrow.clientWidth);
+  EXPECT_LT(Form1Narrow.clientWidth, Form1.clientWidth);
+}
+
+TEST_P(Narrower, PlacesTheSameControlsInTheSameOrderWithinItsWidth) {
+  const platform::Arrangement& arrangement = *GetParam().first;
+  const auto& places = arrangement.places;
   ASSERT_EQ(places.size(), Form1.controls.size());
-  // 360 pixels: a phone held upright.
-  EXPECT_LE(Form1Narrow.clientWidth, 360 * 15);
-  EXPECT_EQ(Form1Narrow.clientWidth % 15, 0);
-  EXPECT_EQ(Form1Narrow.clientHeight % 15, 0);
+  EXPECT_LE(arrangement.clientWidth, GetParam().second * 15);
+  EXPECT_EQ(arrangement.clientWidth % 15, 0);
+  EXPECT_EQ(arrangement.clientHeight % 15, 0);
   std::set<std::pair<std::string_view, std::string_view>> overlapping;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const auto& c = Form1.controls[i];
@@ -169,14 +216,14 @@ TEST(Form1Narrow, PlacesTheSameControlsInTheSameOrderOnAPhonesWidth) {
       // The picture as it was, still covering the client area.
       EXPECT_EQ(r.width, c.rect.width);
       EXPECT_EQ(r.height, c.rect.height);
-      EXPECT_GE(r.left + r.width, Form1Narrow.clientWidth);
-      EXPECT_GE(r.top + r.height, Form1Narrow.clientHeight);
+      EXPECT_GE(r.left + r.width, arrangement.clientWidth);
+      EXPECT_GE(r.top + r.height, arrangement.clientHeight);
       continue;
     }
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
-    EXPECT_LE(r.left + r.width, Form1Narrow.clientWidth);
-    EXPECT_LE(r.top + r.height, Form1Narrow.clientHeight);
+    EXPECT_LE(r.left + r.width, arrangement.clientWidth);
+    EXPECT_LE(r.top + r.height, arrangement.clientHeight);
     if (c.kind == ControlKind::commandButton) {
       // The size it has on the desktop, at least a 24-pixel target.
       EXPECT_EQ(r.width, c.rect.width);
