@@ -69,7 +69,7 @@ Announcer::Announcer(HWND edit)
       automation_.get(), "UiaRaiseNotificationEvent");
   calls_.markLive = markLiveByAnnotation;
   calls_.eventHeard = IsWinEventHookInstalled;
-  calls_.automationHeard = lookUp<AnnouncingCalls::AutomationHeard>(
+  calls_.automationHeard = procedure<AnnouncingCalls::AutomationHeard>(
       automation_.get(), "UiaClientsAreListening");
 }
 
