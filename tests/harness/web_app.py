@@ -1,6 +1,7 @@
-"""jadwal's site in a fresh Chromium tab, driven as a person would: the
-browser build's App, with the same methods, so that the scenarios written
-for the desktop builds run against it where they fit.
+"""jadwal's site in a fresh Chromium tab (or Firefox's, on a display of its
+own), driven as a person would: the browser build's App, with the same
+methods, so that the scenarios written for the desktop builds run against
+it where they fit.
 
     app = WebApp(WebTarget({"jadwal": "build/web/site"}), workdir)
     try:
@@ -22,18 +23,23 @@ from harness.app import App, Fault, QuestionUp, check
 from harness.browser import Chromium, Site
 from harness.desktop import Timeout, wait_for
 from harness.expected import CLIENT_SIZE, PLACES
+from harness.firefox import Firefox
 
 
 class WebTarget:
-    name = "web"
     # As on Qt: Alt+letter only, the pressed button does not take the
     # focus, and a shared letter moves the focus among its buttons in turn.
     plain_letters = False
     letter_moves_focus = False
+    # The target's name in the scenario table, by browser.
+    NAMES = {Chromium: "web", Firefox: "firefox"}
 
-    def __init__(self, programs):
-        """programs: name -> the site's folder."""
+    def __init__(self, programs, browser=Chromium):
+        """programs: name -> the site's folder; browser: Chromium or
+        Firefox."""
         self.programs = programs
+        self.browser = browser
+        self.name = self.NAMES[browser]
 
 
 class WebApp(App):
@@ -56,7 +62,7 @@ class WebApp(App):
         """Serves the program's site, opens it and waits for its handlers to
         be attached (the page then has the focus on its first control)."""
         self.site = Site(self.target.programs[program])
-        self.browser = Chromium()
+        self.browser = self.target.browser()
         self.page = self.browser.open(self.site.url, *self.size, self.scale)
         try:
             wait_for(lambda: self.page.evaluate(
