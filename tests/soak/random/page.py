@@ -66,7 +66,6 @@ class PageSteps(Steps):
         super().__init__(rng, log)
         self.app = app
         self.arrangement = WIDE
-        self.errors = 0
 
     @property
     def page(self):
@@ -81,8 +80,8 @@ class PageSteps(Steps):
     def step(self, action, before):
         after = super().step(action, before)
         errors = self.page.console_errors()
-        if len(errors) > self.errors:
-            raise Fault(f"the console reports: {errors[self.errors:]}")
+        if errors:
+            raise Fault(f"the console reports: {errors}")
         return after
 
     # Actions ---------------------------------------------------------------
