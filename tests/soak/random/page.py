@@ -113,6 +113,14 @@ class PageSteps(Steps):
         (self.app.tap if how == "tap" else self.app.click)(name)
         return Expectation(surely=name if name in BUTTONS else None)
 
+    def ask(self, before):
+        """cmdkeluar pressed by a click or a tap: its question's paths
+        come round more often than a random press reaches them."""
+        how = self.rng.choice(["click", "tap"])
+        self.log.append(f"{how} cmdkeluar")
+        (self.app.tap if how == "tap" else self.app.click)("cmdkeluar")
+        return Expectation(surely="cmdkeluar")
+
     def key(self, before):
         key = self.rng.choice(["Tab", "shift+Tab", "space", "Return",
                                "Escape"])
@@ -161,9 +169,7 @@ class PageSteps(Steps):
         self.arrangement = NARROW if self.arrangement is WIDE else WIDE
         (width, height), places = self.arrangement
         self.log.append(f"viewport {width}x{height}")
-        self.page.send("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1,
-            "mobile": False})
+        self.page.set_viewport(width, height)
         self.app.places = places
         wait_for(lambda: self.app.client_size() == (width, height),
                  f"the viewport to be {width} x {height}")
@@ -175,16 +181,13 @@ class PageSteps(Steps):
         return Expectation(result="")
 
     def reload_page(self):
-        page = self.page
-        mark = len(page.browser.events(page.session))
-        page.send("Page.reload")
-        page.browser.wait_event("Page.loadEventFired", page.session,
-                                after=mark)
+        self.page.reload()
         wait_for(lambda: self.read()["ready"], "the reloaded page to be ready")
 
     ACTIONS = [(click_somewhere, 20), (tap_somewhere, 8), (click_control, 15),
-               (key, 15), (alt_letter, 20), (type_text, 5), (paste_text, 5),
-               (undo_or_redo, 5), (switch_viewport, 5), (reload, 2)]
+               (ask, 3), (key, 15), (alt_letter, 20), (type_text, 5),
+               (paste_text, 5), (undo_or_redo, 5), (switch_viewport, 5),
+               (reload, 2)]
 
     # The question ------------------------------------------------------------
 
