@@ -36,17 +36,34 @@ KEYS = {"Tab": "\ue004", "Return": "\ue007", "Escape": "\ue00c",
         "space": " ", "End": "\ue010", "Home": "\ue011",
         "BackSpace": "\ue003", "F4": "\ue034"}
 MODIFIER_KEYS = {"alt": "\ue00a", "ctrl": "\ue009", "shift": "\ue008"}
-# A fresh profile's first-run pages, updates and reports kept away; the
-# remote agent adds its own recommended preferences.
+# A fresh profile's first-run pages, updates and reports kept away, and the
+# services that would reach beyond this machine: the settings server is
+# taken from the preferences only with MOZ_REMOTE_SETTINGS_DEVTOOLS set.
 PREFERENCES = {
+    "services.settings.server": "data:,#remote-settings-dummy/v1",
     "browser.shell.checkDefaultBrowser": False,
     "browser.startup.homepage_override.mstone": "ignore",
     "browser.aboutwelcome.enabled": False,
     "datareporting.policy.dataSubmissionEnabled": False,
     "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "toolkit.telemetry.enabled": False,
     "app.update.disabledForTesting": True,
     "browser.tabs.warnOnClose": False,
     "browser.warnOnQuit": False,
+    "network.connectivity-service.enabled": False,
+    "network.captive-portal-service.enabled": False,
+    "network.dns.disablePrefetch": True,
+    "network.http.speculative-parallel-limit": 0,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "browser.safebrowsing.update.enabled": False,
+    "extensions.update.enabled": False,
+    "extensions.getAddons.cache.enabled": False,
+    "media.gmp-manager.url": "",
+    "browser.region.network.url": "",
+    "dom.push.connection.enabled": False,
+    "browser.newtabpage.enabled": False,
 }
 
 
@@ -143,7 +160,8 @@ class Firefox:
                             f"{json.dumps(value)});\n")
         self.log_path = os.path.join(self.profile, "firefox.log")
         self.log = open(self.log_path, "wb")
-        env = dict(self.desktop.env, MOZ_CRASHREPORTER_DISABLE="1")
+        env = dict(self.desktop.env, MOZ_CRASHREPORTER_DISABLE="1",
+                   MOZ_REMOTE_SETTINGS_DEVTOOLS="1")
         self.process = subprocess.Popen(
             [FIREFOX, "--no-remote", "--remote-debugging-port=0",
              "--profile", self.profile, "about:blank"],
