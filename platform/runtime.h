@@ -1,5 +1,6 @@
 // The forms runtime: what the program's own code may ask of the toolkit.
-// Each backend (win32/, qt/) implements it.
+// Form is written once (form.h); each backend (win32/, qt/, web/) gives it
+// a surface and defines start.
 #pragma once
 
 #include <span>
@@ -25,6 +26,7 @@ namespace box {
 constexpr int buttonsMask = 0x0F;
 constexpr int iconMask = 0xF0;
 constexpr int okCancel = 1;
+constexpr int errorIcon = 16;
 constexpr int questionIcon = 32;
 constexpr int answerOk = 1;
 constexpr int answerCancel = 2;
@@ -70,8 +72,11 @@ struct Project {
   std::span<const EventBinding> bindings;
 };
 
+class SurfaceLayer;
+
 // Builds and shows the start-up form, delivers the bound events on this
-// thread and never returns: the process ends inside.
-[[noreturn]] void start(const Project& project);
+// thread and never returns: the process ends inside. A layer (form.h) sees
+// all that the program asks of the toolkit first.
+[[noreturn]] void start(const Project& project, SurfaceLayer* layer = nullptr);
 
 }  // namespace jadwal::platform

@@ -63,11 +63,6 @@ consteval const Entry& entry(std::string_view control) {
   return *findEntry(control);
 }
 
-// Puts the entry's text as the box's whole content, in one step; returns how
-// the put went.
-[[nodiscard]] platform::Status select(const Entry& entry,
-                                      platform::TextBox& resultBox);
-
 struct ExitQuestion {
   std::u16string_view prompt;
   std::u16string_view title;

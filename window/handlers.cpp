@@ -8,7 +8,7 @@ namespace jadwal::window {
 namespace {
 
 void show(const timetable::Entry& entry, platform::Form& form) {
-  if (timetable::select(entry, form.textBox(resultBox)) != platform::Status::ok)
+  if (form.textBox(resultBox).putText(entry.text) != platform::Status::ok)
     form.raise({resultBox, "setting its text failed"});
 }
 

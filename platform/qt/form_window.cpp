@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -25,7 +26,6 @@
 #include <memory>
 
 #include "platform/colours.h"
-#include "platform/error_report.h"
 #include "platform/layout.h"
 #include "platform/qt/accessible.h"
 
@@ -258,25 +258,10 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
 
 }  // namespace
 
-LineEditBox::LineEditBox(std::string_view name, QLineEdit* edit, News* news)
-    : name_(name), edit_(edit), news_(news) {}
-
-Status LineEditBox::putText(std::u16string_view text) {
-  if (!edit_) return Status::failed;
-  const bool wasLong = edit_->text().size() > longText;
-  edit_->setText(toQString(text));
-  // As on Windows: the caret, and so the view, at the start of a long text.
-  edit_->setCursorPosition(0);
-  if (news_) news_->tell(edit_->text());
-  // The layout of a long text is freed in pieces that the allocator keeps
-  // for itself: given back, the program is as small as before it.
-  if (wasLong) malloc_trim(0);
-  return Status::ok;
-}
-
-FormWindow::FormWindow(const Project& project) : clicks_(project) {
-  if (clicks_.error()) raise(*clicks_.error());
-  const WindowDescription& window = project.startupForm;
+void FormWindow::build(const WindowDescription& window, SurfaceForm& form) {
+  window_ = &window;
+  form_ = &form;
+  boxes_.assign(window.controls.size(), {});
   // Installed once however many forms there are; asked before the first
   // interface of this one is made, which is when it is shown.
   installAccessibleFactory();
@@ -293,7 +278,7 @@ FormWindow::FormWindow(const Project& project) : clicks_(project) {
 
   // Later siblings are drawn over earlier ones, as the description lists them.
   for (std::size_t place = 0; place < window.controls.size(); ++place)
-    addControl(window, window.controls[place], clicks_.at(place));
+    addControl(window.controls[place], place);
 
   QWidget* previous = nullptr;
   for (const ControlDescription* control : tabCycle(window)) {
@@ -307,8 +292,8 @@ FormWindow::FormWindow(const Project& project) : clicks_(project) {
   }
 }
 
-void FormWindow::addControl(const WindowDescription& window,
-                            const ControlDescription& control, Handler click) {
+void FormWindow::addControl(const ControlDescription& control,
+                            std::size_t place) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::image: {
@@ -334,11 +319,8 @@ void FormWindow::addControl(const WindowDescription& window,
       button->setAutoDefault(true);
       if (control.textColour)
         setColour(*button, QPalette::ButtonText, *control.textColour);
-      if (click)
-        connect(button, &QPushButton::clicked, this,
-                [this, name = std::string(control.name), click] {
-                  dispatch(name, click);
-                });
+      connect(button, &QPushButton::clicked, this,
+              [this, place] { dispatch(place); });
       widget = button;
       break;
     }
@@ -354,60 +336,78 @@ void FormWindow::addControl(const WindowDescription& window,
                                  toColour(edit->palette().color(
                                      QPalette::Active, QPalette::Base))));
       }
-      textBoxes_.add(
-          std::make_unique<LineEditBox>(control.name, edit, new News(*this)));
+      boxes_[place] = {edit, new News(*this)};
       widget = edit;
       break;
     }
   }
   widget->setObjectName(toQString(control.name));
   widget->setGeometry(toQRect(control.rect));
-  widget->setFont(toQFont(fontOf(window, control)));
+  widget->setFont(toQFont(fontOf(*window_, control)));
   if (!control.accessibleName.empty())
     widget->setAccessibleName(toQString(control.accessibleName));
   if (!control.accessibleDescription.empty())
     widget->setAccessibleDescription(toQString(control.accessibleDescription));
 }
 
-void FormWindow::dispatch(const std::string& control, Handler handler) {
+void FormWindow::dispatch(std::size_t place) {
   // Nothing may unwind into Qt's event loop: what a handler's library code
   // throws (out of memory, say) is raised as the runtime's error.
+  const std::string_view control = window_->controls[place].name;
   try {
-    handler(*this);
+    form_->click(place);
   } catch (const std::exception& error) {
-    raise({control, error.what()});
+    form_->raise({control, error.what()});
   } catch (...) {
-    raise({control, "unknown error"});
+    form_->raise({control, "unknown error"});
   }
 }
 
-TextBox& FormWindow::textBox(std::string_view control) {
-  return textBoxes_.find(control, *this);
+Status FormWindow::put(std::size_t place, std::u16string_view text) {
+  const Box box = place < boxes_.size() ? boxes_[place] : Box{};
+  QLineEdit* const edit = box.edit;
+  if (!edit) return Status::failed;
+  const bool wasLong = edit->text().size() > longText;
+  edit->setText(toQString(text));
+  // As on Windows: the caret, and so the view, at the start of a long text.
+  edit->setCursorPosition(0);
+  if (box.news) box.news->tell(edit->text());
+  // The layout of a long text is freed in pieces that the allocator keeps
+  // for itself: given back, the program is as small as before it.
+  if (wasLong) malloc_trim(0);
+  return Status::ok;
 }
 
-int FormWindow::messageBox(std::u16string_view prompt, int flags,
-                           std::u16string_view title) {
-  // The flags as Windows reads them. OK is the first button and the default.
-  const bool withCancel = (flags & box::buttonsMask) == box::okCancel;
-  const bool withQuestion = (flags & box::iconMask) == box::questionIcon;
-  QMessageBox question(
-      withQuestion ? QMessageBox::Question : QMessageBox::NoIcon,
-      toQString(title), toQString(prompt),
-      withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-      this);
-  question.setTextFormat(Qt::PlainText);
-  question.setDefaultButton(QMessageBox::Ok);
-  question.setWindowModality(Qt::ApplicationModal);
-  const RepeatsIgnored repeatsIgnored(question);
+bool FormWindow::ask(const Question& question) {
+  QMessageBox box(question.icon == Icon::question ? QMessageBox::Question
+                  : question.icon == Icon::error  ? QMessageBox::Critical
+                                                  : QMessageBox::NoIcon,
+                  toQString(question.title), toQString(question.prompt),
+                  question.withCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                      : QMessageBox::Ok,
+                  this);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  const RepeatsIgnored repeatsIgnored(box);
   // Cancel, Esc and the box's close box all give Cancel.
-  return question.exec() == QMessageBox::Ok ? box::answerOk : box::answerCancel;
+  return box.exec() == QMessageBox::Ok;
 }
 
-void FormWindow::end() { endProcess(0); }
+void FormWindow::report(std::u16string_view title, std::u16string_view text) {
+  QMessageBox report(QMessageBox::Critical, toQString(title), toQString(text),
+                     QMessageBox::Ok, this);
+  report.setTextFormat(Qt::PlainText);
+  report.setWindowModality(Qt::ApplicationModal);
+  report.exec();
+}
 
-void FormWindow::raise(const RuntimeError& error) {
-  reportUnhandledError(this, error);
-  endProcess(failureExitCode);
+void FormWindow::end(int exitCode) { endProcess(exitCode); }
+
+int FormWindow::run() {
+  show();
+  // Returns once the only window has been closed through its frame.
+  return QApplication::exec();
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -417,14 +417,6 @@ void FormWindow::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), background_);
   for (const PaintedPicture& picture : pictures_)
     painter.drawPixmap(picture.topLeft, picture.pixmap);
-}
-
-void reportUnhandledError(QWidget* owner, const RuntimeError& error) {
-  QMessageBox report(QMessageBox::Critical, toQString(errorReportTitle),
-                     toQString(errorReportText(error)), QMessageBox::Ok, owner);
-  report.setTextFormat(Qt::PlainText);
-  report.setWindowModality(Qt::ApplicationModal);
-  report.exec();
 }
 
 void endProcess(int exitCode) {

@@ -1,7 +1,6 @@
-// A form on Qt Widgets: the top-level window built from its description,
-// which is also the Form that its event handlers are given; its line edits as
-// text boxes; and the report and end of the program after an error that
-// nothing caught.
+// A form's surface on Qt Widgets: the top-level window built from its
+// description, its line edits, its message boxes and the end of the
+// program.
 #pragma once
 
 #include <QColor>
@@ -9,11 +8,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <string>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/wiring.h"
+#include "platform/form.h"
 
 class QLineEdit;
 
@@ -21,31 +18,17 @@ namespace jadwal::platform::qt {
 
 class News;
 
-class LineEditBox final : public TextBox {
+class FormWindow final : public QWidget, public Surface {
  public:
-  // news: where each put is told to screen readers.
-  LineEditBox(std::string_view name, QLineEdit* edit, News* news);
-  std::string_view name() const override { return name_; }
-  Status putText(std::u16string_view text) override;
+  FormWindow() = default;
 
- private:
-  std::string name_;
-  QPointer<QLineEdit> edit_;  // null once the widget is gone
-  QPointer<News> news_;
-};
-
-class FormWindow final : public QWidget, public Form {
- public:
-  // Builds the window and its controls, not yet shown, with the first focus
-  // set and the bound events connected. A binding that does not resolve is a
-  // raised error, before anything is built.
-  explicit FormWindow(const Project& project);
-
-  TextBox& textBox(std::string_view control) override;
-  int messageBox(std::u16string_view prompt, int flags,
-                 std::u16string_view title) override;
-  [[noreturn]] void end() override;
-  [[noreturn]] void raise(const RuntimeError& error) override;
+  // The window and its controls, not yet shown, with the first focus set.
+  void build(const WindowDescription& window, SurfaceForm& form) override;
+  Status put(std::size_t place, std::u16string_view text) override;
+  bool ask(const Question& question) override;
+  void report(std::u16string_view title, std::u16string_view text) override;
+  [[noreturn]] void end(int exitCode) override;
+  int run() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,19 +39,22 @@ class FormWindow final : public QWidget, public Form {
     QPixmap pixmap;
   };
 
-  void addControl(const WindowDescription& window,
-                  const ControlDescription& control, Handler click);
-  void dispatch(const std::string& control, Handler handler);
+  // A text box's line edit, and where its puts are told to screen readers;
+  // either is null once gone.
+  struct Box {
+    QPointer<QLineEdit> edit;
+    QPointer<News> news;
+  };
 
-  ClickHandlers clicks_;
+  void addControl(const ControlDescription& control, std::size_t place);
+  void dispatch(std::size_t place);
+
+  const WindowDescription* window_ = nullptr;
+  SurfaceForm* form_ = nullptr;
   QColor background_;
   std::vector<PaintedPicture> pictures_;  // back to front
-  TextBoxes textBoxes_;
+  std::vector<Box> boxes_;                // by place
 };
-
-// Shows the report of an error that no handler caught, modal over `owner`
-// (which may be null), and returns once the user has dismissed it.
-void reportUnhandledError(QWidget* owner, const RuntimeError& error);
 
 // Ends the process at once: nothing of the window runs any more.
 [[noreturn]] void endProcess(int exitCode);

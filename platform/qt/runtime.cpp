@@ -1,7 +1,5 @@
 // The forms runtime's start on Qt: the application, the start-up form and
 // Qt's event loop.
-#include "platform/runtime.h"
-
 #include <QApplication>
 #include <QByteArray>
 #include <QScreen>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form.h"
 #include "platform/qt/form_window.h"
 
 namespace jadwal::platform {
@@ -109,7 +108,7 @@ std::string screenName(const QScreen& screen) {
 
 }  // namespace
 
-void start(const Project& project) {
+void start(const Project& project, SurfaceLayer* layer) {
   // The program takes no command line: Qt is given the program's name alone.
   char programName[] = "jadwal";
   char* argv[] = {programName, nullptr};
@@ -128,10 +127,10 @@ void start(const Project& project) {
     startMessages.release();
     // Desktops match the window to jadwal.desktop, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("jadwal"));
-    qt::FormWindow window(project);
-    window.show();
-    // Returns once the only window has been closed through its frame.
-    exitCode = application.exec();
+    qt::FormWindow window;
+    if (layer) layer->over(window);
+    SurfaceForm form(project, layer ? *layer : static_cast<Surface&>(window));
+    exitCode = form.run();
   }
   std::exit(exitCode);
 }

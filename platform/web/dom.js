@@ -3,9 +3,12 @@
 // queued for the runtime's event loop, and the page's message box.
 //
 // Input is taken from the page's first paint, before this script and the
-// wasm have arrived (the page's own script keeps it until this runs): a press
-// made then waits in the queue and is answered once the runtime has attached
-// to the page.
+// wasm have arrived (the page's own script, early.js, keeps it until this
+// runs, and its rules for keys are this one's): a press made then waits in
+// the queue and is answered once the runtime has attached to the page.
+//
+// The kinds of event posted to the loop are the runtime's: the build gives
+// their numbers to both (platform/web/CMakeLists.txt).
 mergeInto(LibraryManager.library, {
   $jadwalPage__postset: 'jadwalPage.listen();',
   $jadwalPage: {
@@ -16,7 +19,6 @@ mergeInto(LibraryManager.library, {
     letters: null,  // the access letters the page's buttons show
     queue: null,
     wake: null,  // the loop's wait, while it waits
-    pressing: false,  // while the program presses a button itself
     ended: false,
 
     listen: function() {
@@ -58,16 +60,17 @@ mergeInto(LibraryManager.library, {
       var page = jadwalPage;
       var button = event.target.closest && event.target.closest('button');
       if (!button || page.ended || page.box().open) return;
-      page.post({kind: 1, element: button});
+      page.post({kind: {{{ JADWAL_PAGE_CLICK }}}, element: button});
     },
 
     // focused: where the focus was when the key came.
     key: function(event, focused) {
       var page = jadwalPage;
       if (page.ended) return;
+      var rule = window.jadwalKeyRule(event);
       // A held Enter or Space presses once: its repeats answer nothing,
       // neither on a button nor in a box that the first press opened.
-      if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+      if (rule === 'held') {
         event.preventDefault();
         return;
       }
@@ -75,28 +78,25 @@ mergeInto(LibraryManager.library, {
         page.boxKey(event);
         return;
       }
-      if (event.key === 'Tab' && !event.altKey && !event.ctrlKey &&
-          !event.metaKey) {
+      if (rule === 'tab') {
         event.preventDefault();
-        page.post({kind: 2, element: focused, backwards: event.shiftKey});
+        page.post({kind: {{{ JADWAL_PAGE_TAB }}}, element: focused,
+                   backwards: event.shiftKey});
         return;
       }
-      if (event.altKey && !event.ctrlKey && !event.metaKey &&
-          /^[a-z]$/i.test(event.key)) {
+      if (rule === 'letter') {
         var letter = event.key.toUpperCase();
         // Alt with a letter no button has is nobody's key, as on the
         // desktop: it types nothing.
         event.preventDefault();
         if (page.letters.has(letter))
-          page.post({kind: 3, element: focused, letter: letter});
+          page.post({kind: {{{ JADWAL_PAGE_ACCESS_KEY }}}, element: focused,
+                     letter: letter});
       }
     },
 
     post: function(event) {
-      // A press the program makes is answered next, before the input that
-      // came after the key that made it.
-      if (jadwalPage.pressing) jadwalPage.queue.unshift(event);
-      else jadwalPage.queue.push(event);
+      jadwalPage.queue.push(event);
       if (jadwalPage.wake) {
         var wake = jadwalPage.wake;
         jadwalPage.wake = null;
@@ -140,16 +140,15 @@ mergeInto(LibraryManager.library, {
   },
 
   jadwal_next_event__deps: ['$jadwalPage', '$Asyncify'],
-  jadwal_next_event: function(out) {
+  jadwal_next_event: function(kind, place, backwards, letter) {
     var page = jadwalPage;
     return Asyncify.handleSleep(function(wakeUp) {
       function deliver() {
         var event = page.queue.shift();
-        var place = page.placeOf(event.element);
-        HEAP32[(out >> 2) + 0] = event.kind;
-        HEAP32[(out >> 2) + 1] = place;
-        HEAP32[(out >> 2) + 2] = event.backwards ? 1 : 0;
-        HEAP32[(out >> 2) + 3] = event.letter ? event.letter.charCodeAt(0) : 0;
+        HEAP32[kind >> 2] = event.kind;
+        HEAP32[place >> 2] = page.placeOf(event.element);
+        HEAP32[backwards >> 2] = event.backwards ? 1 : 0;
+        HEAP32[letter >> 2] = event.letter ? event.letter.charCodeAt(0) : 0;
         wakeUp();
       }
       if (page.queue.length) deliver();
@@ -159,16 +158,6 @@ mergeInto(LibraryManager.library, {
 
   jadwal_focus__deps: ['$jadwalPage'],
   jadwal_focus: function(place) { jadwalPage.elements[place].focus(); },
-
-  jadwal_click__deps: ['$jadwalPage'],
-  jadwal_click: function(place) {
-    jadwalPage.pressing = true;
-    try {
-      jadwalPage.elements[place].click();
-    } finally {
-      jadwalPage.pressing = false;
-    }
-  },
 
   jadwal_put__deps: ['$jadwalPage'],
   jadwal_put: function(place, text, length) {
@@ -186,6 +175,8 @@ mergeInto(LibraryManager.library, {
   },
 
   jadwal_ask__deps: ['$jadwalPage', '$Asyncify'],
+  // icon: the name the page's styles give its picture, or empty. Answers 1
+  // for OK, 0 for Cancel.
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
@@ -194,7 +185,7 @@ mergeInto(LibraryManager.library, {
           UTF16ToString(title, titleLength * 2);
       document.getElementById('box-text').textContent =
           UTF16ToString(prompt, promptLength * 2);
-      box.dataset.icon = {32: 'question', 16: 'error'}[icon] || '';
+      box.dataset.icon = UTF8ToString(icon);
       var ok = document.getElementById('box-ok');
       var cancel = document.getElementById('box-cancel');
       cancel.hidden = !withCancel;
@@ -204,11 +195,11 @@ mergeInto(LibraryManager.library, {
         wakeUp(value);
       }
       ok.onclick = function() { answer(1); };
-      cancel.onclick = function() { answer(2); };
+      cancel.onclick = function() { answer(0); };
       // Esc: Cancel, or OK when there is no Cancel.
       box.oncancel = function(event) {
         event.preventDefault();
-        answer(withCancel ? 2 : 1);
+        answer(withCancel ? 0 : 1);
       };
       box.showModal();
       ok.focus();

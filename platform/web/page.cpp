@@ -1,10 +1,8 @@
-// Writes a window's page from its description, when the site is built: the
-// markup (index.html) and the styles (jadwal.css). The browser shows the
-// finished window from these alone; the runtime's script then attaches to
-// what is there (runtime.cpp, dom.js). Run by the build under Node:
-//   jadwal_page <site folder> <script file name>
+#include "platform/web/page.h"
+
+#include <emscripten.h>
+
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,7 +10,15 @@
 #include <string_view>
 
 #include "platform/layout.h"
-#include "window/project.h"
+
+// The SHA-256 of a text, in base64 as a policy names it: Node's own.
+// clang-format off
+EM_JS(void, jadwal_sha256_base64, (const char* text, int length, char* out), {
+  var digest = require('crypto').createHash('sha256')
+                   .update(HEAPU8.subarray(text, text + length)).digest('base64');
+  stringToUTF8(digest, out, 64);
+});
+// clang-format on
 
 namespace jadwal::platform::web {
 
@@ -75,113 +81,12 @@ std::string escaped(std::string_view text) {
 
 std::string html(std::u16string_view text) { return escaped(utf8(text)); }
 
-// SHA-256, for the policy's hash of the page's one inline script.
-std::array<std::uint8_t, 32> sha256(std::string_view text) {
-  static constexpr std::uint32_t k[64] = {
-      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1,
-      0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3,
-      0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
-      0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-      0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147,
-      0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13,
-      0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-      0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-      0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
-      0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208,
-      0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::string data(text);
-  const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * 8;
-  data += static_cast<char>(0x80);
-  while (data.size() % 64 != 56) data += '\0';
-  for (int shift = 56; shift >= 0; shift -= 8)
-    data += static_cast<char>((bits >> shift) & 0xFF);
-  const auto rotr = [](std::uint32_t x, int n) {
-    return (x >> n) | (x << (32 - n));
-  };
-  for (std::size_t block = 0; block < data.size(); block += 64) {
-    std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i) {
-      w[i] = 0;
-      for (int j = 0; j < 4; ++j)
-        w[i] = (w[i] << 8) | static_cast<std::uint8_t>(data[block + 4 * i + j]);
-    }
-    for (int i = 16; i < 64; ++i) {
-      const std::uint32_t s0 =
-          rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      const std::uint32_t s1 =
-          rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    std::uint32_t v[8];
-    for (int i = 0; i < 8; ++i) v[i] = h[i];
-    for (int i = 0; i < 64; ++i) {
-      const std::uint32_t s1 = rotr(v[4], 6) ^ rotr(v[4], 11) ^ rotr(v[4], 25);
-      const std::uint32_t ch = (v[4] & v[5]) ^ (~v[4] & v[6]);
-      const std::uint32_t t1 = v[7] + s1 + ch + k[i] + w[i];
-      const std::uint32_t s0 = rotr(v[0], 2) ^ rotr(v[0], 13) ^ rotr(v[0], 22);
-      const std::uint32_t maj = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-      for (int j = 7; j > 0; --j) v[j] = v[j - 1];
-      v[4] += t1;
-      v[0] = t1 + s0 + maj;
-    }
-    for (int i = 0; i < 8; ++i) h[i] += v[i];
-  }
-  std::array<std::uint8_t, 32> digest{};
-  for (int i = 0; i < 32; ++i)
-    digest[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
-  return digest;
+std::string sha256Base64(std::string_view text) {
+  std::array<char, 64> digest{};
+  jadwal_sha256_base64(text.data(), static_cast<int>(text.size()),
+                       digest.data());
+  return digest.data();
 }
-
-std::string base64(const std::array<std::uint8_t, 32>& bytes) {
-  static constexpr char digits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (bytes[i] << 16) |
-                            (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
-  }
-  return out;
-}
-
-// In the page itself, so that it runs before the page paints: the presses
-// made before the runtime's script has run, kept for it (dom.js takes them
-// and answers each in turn). What the browser itself would do with them is
-// stopped here, as the script does once it is there.
-constexpr std::string_view earlyScript =
-    "(function () {\n"
-    "  var kept = [];\n"
-    "  var kinds = ['mousedown', 'click', 'keydown'];\n"
-    "  function keep(event) {\n"
-    "    if (event.type === 'mousedown') {\n"
-    "      if (!event.target.closest('button, input, dialog'))\n"
-    "        event.preventDefault();\n"
-    "      return;\n"
-    "    }\n"
-    "    var key = event.key, plain = !event.ctrlKey && !event.metaKey;\n"
-    "    if (event.type === 'keydown' &&\n"
-    "        (event.repeat && (key === 'Enter' || key === ' ') ||\n"
-    "         plain && key === 'Tab' && !event.altKey ||\n"
-    "         plain && event.altKey && /^[a-z]$/i.test(key)))\n"
-    "      event.preventDefault();\n"
-    "    kept.push([event, document.activeElement]);\n"
-    "  }\n"
-    "  kinds.forEach(function (kind) {\n"
-    "    document.addEventListener(kind, keep, true);\n"
-    "  });\n"
-    "  window.jadwalEarly = function () {\n"
-    "    kinds.forEach(function (kind) {\n"
-    "      document.removeEventListener(kind, keep, true);\n"
-    "    });\n"
-    "    return kept;\n"
-    "  };\n"
-    "})();\n";
 
 // A caption as shown, its access letter underlined as the desktop shows it.
 std::string captionMarkup(std::u16string_view caption) {
@@ -249,7 +154,9 @@ std::string accessibility(const ControlDescription& control) {
   return out;
 }
 
-std::string markup(const WindowDescription& window, std::string_view script) {
+// earlyScript: the page's one inline script (early.js).
+std::string markup(const WindowDescription& window, std::string_view script,
+                   std::string_view earlyScript) {
   // The program's wasm, beside its script.
   const std::string wasm =
       std::string(script.substr(0, script.rfind('.'))) + ".wasm";
@@ -298,7 +205,7 @@ std::string markup(const WindowDescription& window, std::string_view script) {
          // wasm is compiled from its bytes.
          "<meta http-equiv=\"Content-Security-Policy\" content=\""
          "default-src 'none'; script-src 'self' 'sha256-" +
-         base64(sha256(earlyScript)) +
+         sha256Base64(earlyScript) +
          "' 'wasm-unsafe-eval'; "
          "connect-src 'self'; img-src 'self'; style-src 'self'; "
          "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
@@ -504,22 +411,49 @@ bool write(const std::string& path, const std::string& text) {
   return std::fclose(file.release()) == 0 && written;
 }
 
+// A script as the page carries it: without its comment lines, which the
+// page would only send.
+bool readScript(const std::string& path, std::string& script) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got;
+       (got = std::fread(buffer, 1, sizeof buffer, file.get()));)
+    text.append(buffer, got);
+  if (std::ferror(file.get())) return false;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || line.substr(first, 2) != "//")
+      script += line;
+    at = end;
+  }
+  return true;
+}
+
 }  // namespace
 
-}  // namespace jadwal::platform::web
-
-int main(int argc, char** argv) {
-  using namespace jadwal::platform::web;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: jadwal_page SITE-FOLDER SCRIPT\n");
+int writePage(const WindowDescription& window, int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr,
+                 "usage: jadwal_page SITE-FOLDER SCRIPT EARLY-SCRIPT\n");
     return 2;
   }
-  const auto& window = jadwal::window::project.startupForm;
+  std::string early;
+  if (!readScript(argv[3], early)) {
+    std::fprintf(stderr, "jadwal_page: cannot read %s\n", argv[3]);
+    return 1;
+  }
   const std::string folder = argv[1];
-  if (!write(folder + "/index.html", markup(window, argv[2])) ||
+  if (!write(folder + "/index.html", markup(window, argv[2], early)) ||
       !write(folder + "/jadwal.css", styles(window))) {
     std::fprintf(stderr, "jadwal_page: cannot write into %s\n", argv[1]);
     return 1;
   }
   return 0;
 }
+
+}  // namespace jadwal::platform::web

@@ -26,8 +26,9 @@ function(jadwal_add_resources target)
     OUTPUT ${site}/index.html ${site}/jadwal.css
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${JADWAL_NODE_RUN} $<TARGET_FILE:jadwal_page>
-            ${site} ${target}.js
-    DEPENDS jadwal_page COMMENT "Writing the page of ${target}" VERBATIM)
+            ${site} ${target}.js ${JADWAL_WEB_DIR}/early.js
+    DEPENDS jadwal_page ${JADWAL_WEB_DIR}/early.js
+    COMMENT "Writing the page of ${target}" VERBATIM)
   add_custom_command(
     OUTPUT ${site}/${target}.js ${site}/${target}.wasm
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}

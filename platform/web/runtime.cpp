@@ -3,35 +3,23 @@
 // attaches to it and runs the event loop. The loop and the message box wait
 // for the browser's input without returning to it (Asyncify), as they block
 // on the desktop toolkits.
-#include "platform/runtime.h"
-
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/error_report.h"
+#include "platform/form.h"
 #include "platform/layout.h"
-#include "platform/wiring.h"
 
 namespace jadwal::platform::web {
 
 namespace {
 
-// What the page posts to the loop; places are indices into the window's
-// controls, -1 for none.
-struct DomEvent {
-  int kind;
-  int place;  // the clicked control, or the focused one for keys
-  int backwards;
-  int letter;
+// What the page posts to the loop, numbered by the build for both sides
+// (CMakeLists.txt).
+enum EventKind : int {
+  clickEvent = JADWAL_PAGE_CLICK,
+  tabEvent = JADWAL_PAGE_TAB,
+  accessKeyEvent = JADWAL_PAGE_ACCESS_KEY,
 };
-
-constexpr int clickEvent = 1;
-constexpr int tabEvent = 2;
-constexpr int accessKeyEvent = 3;
-
-constexpr int errorIcon = 16;
 
 }  // namespace
 
@@ -42,12 +30,13 @@ extern "C" {
 int jadwal_attach(int place, const char* name, int name_length,
                   const char* tag);
 void jadwal_ready();
-void jadwal_next_event(jadwal::platform::web::DomEvent* event);
+// Places are indices into the window's controls, -1 for none: the clicked
+// control, or the focused one for keys.
+void jadwal_next_event(int* kind, int* place, int* backwards, int* letter);
 void jadwal_focus(int place);
-void jadwal_click(int place);
 int jadwal_put(int place, const char16_t* text, int length);
 int jadwal_ask(const char16_t* title, int title_length, const char16_t* prompt,
-               int prompt_length, int icon, int with_cancel);
+               int prompt_length, const char* icon, int with_cancel);
 [[noreturn]] void jadwal_end();
 }
 
@@ -56,6 +45,19 @@ namespace jadwal::platform::web {
 namespace {
 
 int size(std::u16string_view text) { return static_cast<int>(text.size()); }
+
+// The name the page's styles give a box's picture (page.cpp).
+const char* iconName(Icon icon) {
+  switch (icon) {
+    case Icon::question:
+      return "question";
+    case Icon::error:
+      return "error";
+    case Icon::none:
+      break;
+  }
+  return "";
+}
 
 // The element a control is on the page, as page.cpp writes it: its tag, ""
 // for any, null for none (a picture is the page's background).
@@ -73,60 +75,62 @@ const char* tagOf(ControlKind kind) {
   return nullptr;
 }
 
-// The page's text input of that control.
-class InputBox final : public TextBox {
+// The page, attached to the elements that the description's controls are.
+class PageSurface final : public Surface {
  public:
-  InputBox(std::string_view name, int place) : name_(name), place_(place) {}
-  std::string_view name() const override { return name_; }
-  Status putText(std::u16string_view text) override {
-    return jadwal_put(place_, text.data(), size(text)) ? Status::ok
-                                                       : Status::failed;
-  }
-
- private:
-  std::string name_;
-  int place_;
-};
-
-class PageForm final : public Form {
- public:
-  explicit PageForm(const Project& project)
-      : window_(project.startupForm), clicks_(project) {
-    if (clicks_.error()) raise(*clicks_.error());
-    for (std::size_t place = 0; place < window_.controls.size(); ++place) {
-      const ControlDescription& control = window_.controls[place];
-      const int index = static_cast<int>(place);
+  void build(const WindowDescription& window, SurfaceForm& form) override {
+    window_ = &window;
+    form_ = &form;
+    for (std::size_t place = 0; place < window.controls.size(); ++place) {
+      const ControlDescription& control = window.controls[place];
       const char* tag = tagOf(control.kind);
       if (!tag) continue;
-      if (!jadwal_attach(index, control.name.data(),
+      if (!jadwal_attach(static_cast<int>(place), control.name.data(),
                          static_cast<int>(control.name.size()), tag))
-        raise({control.name, "is not on the page"});
-      if (control.kind == ControlKind::textBox)
-        textBoxes_.add(std::make_unique<InputBox>(control.name, index));
+        form.raise({control.name, "is not on the page"});
     }
     jadwal_ready();
   }
 
-  [[noreturn]] void run() {
+  Status put(std::size_t place, std::u16string_view text) override {
+    return jadwal_put(static_cast<int>(place), text.data(), size(text))
+               ? Status::ok
+               : Status::failed;
+  }
+
+  bool ask(const Question& question) override {
+    return jadwal_ask(question.title.data(), size(question.title),
+                      question.prompt.data(), size(question.prompt),
+                      iconName(question.icon), question.withCancel) != 0;
+  }
+
+  void report(std::u16string_view title, std::u16string_view text) override {
+    jadwal_ask(title.data(), size(title), text.data(), size(text),
+               iconName(Icon::error), false);
+  }
+
+  [[noreturn]] void end(int) override { jadwal_end(); }
+
+  int run() override {
     for (;;) {
-      DomEvent event{};
-      jadwal_next_event(&event);
-      switch (event.kind) {
+      int kind = 0;
+      int place = -1;
+      int backwards = 0;
+      int letter = 0;
+      jadwal_next_event(&kind, &place, &backwards, &letter);
+      switch (kind) {
         case clickEvent:
-          if (const Handler handler =
-                  clicks_.at(static_cast<std::size_t>(event.place)))
-            handler(*this);
+          form_->click(static_cast<std::size_t>(place));
           break;
         case tabEvent:
-          focus(nextInTabCycle(window_, nameAt(event.place), event.backwards));
+          focus(nextInTabCycle(*window_, nameAt(place), backwards));
           break;
         case accessKeyEvent: {
-          const AccessKeyAction action =
-              accessKeyAction(window_, static_cast<char16_t>(event.letter),
-                              nameAt(event.place), reached_);
+          const AccessKeyAction action = accessKeyAction(
+              *window_, static_cast<char16_t>(letter), nameAt(place), reached_);
           if (!action.control) break;
           if (action.press) {
-            jadwal_click(placeOf(*action.control));
+            form_->click(static_cast<std::size_t>(placeOf(*action.control)));
           } else {
             reached_ = action.control->name;
             focus(action.control);
@@ -139,47 +143,24 @@ class PageForm final : public Form {
     }
   }
 
-  TextBox& textBox(std::string_view control) override {
-    return textBoxes_.find(control, *this);
-  }
-
-  int messageBox(std::u16string_view prompt, int flags,
-                 std::u16string_view title) override {
-    // The flags as Windows reads them. OK is the first button and the
-    // default; Cancel and Esc give Cancel.
-    const bool withCancel = (flags & box::buttonsMask) == box::okCancel;
-    return jadwal_ask(title.data(), size(title), prompt.data(), size(prompt),
-                      flags & box::iconMask, withCancel);
-  }
-
-  [[noreturn]] void end() override { jadwal_end(); }
-
-  [[noreturn]] void raise(const RuntimeError& error) override {
-    const std::u16string text = errorReportText(error);
-    jadwal_ask(errorReportTitle.data(), size(errorReportTitle), text.data(),
-               size(text), errorIcon, false);
-    jadwal_end();
-  }
-
  private:
   std::string_view nameAt(int place) const {
     return place >= 0 &&
-                   static_cast<std::size_t>(place) < window_.controls.size()
-               ? window_.controls[static_cast<std::size_t>(place)].name
-               : window_.name;
+                   static_cast<std::size_t>(place) < window_->controls.size()
+               ? window_->controls[static_cast<std::size_t>(place)].name
+               : window_->name;
   }
 
   int placeOf(const ControlDescription& control) const {
-    return static_cast<int>(&control - window_.controls.data());
+    return static_cast<int>(&control - window_->controls.data());
   }
 
   void focus(const ControlDescription* control) {
     if (control) jadwal_focus(placeOf(*control));
   }
 
-  const WindowDescription& window_;
-  ClickHandlers clicks_;
-  TextBoxes textBoxes_;
+  const WindowDescription* window_ = nullptr;
+  SurfaceForm* form_ = nullptr;
   std::string_view reached_;  // where a shared access letter last went
 };
 
@@ -189,11 +170,14 @@ class PageForm final : public Form {
 
 namespace jadwal::platform {
 
-void start(const Project& project) {
+void start(const Project& project, SurfaceLayer* layer) {
   // On the stack for the page's whole life: the loop never returns, and the
   // end leaves it waiting for ever.
-  web::PageForm form(project);
+  web::PageSurface page;
+  if (layer) layer->over(page);
+  SurfaceForm form(project, layer ? *layer : static_cast<Surface&>(page));
   form.run();
+  std::abort();
 }
 
 }  // namespace jadwal::platform

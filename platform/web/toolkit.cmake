@@ -6,7 +6,12 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # Small beats fast in a page that is downloaded; nothing in it throws.
-add_compile_options(-Oz -fno-exceptions)
+# Optimised as one whole at the link, where every virtual call that has one
+# implementation in the program (the Form's calls of its surface) is made a
+# direct one: Asyncify then instruments only the calls that can wait.
+add_compile_options(-Oz -fno-exceptions -flto -fwhole-program-vtables
+                    -fvisibility=hidden)
+add_link_options(-flto -fwhole-program-vtables)
 
 # emcc's JavaScript optimiser, run as every program is linked, needs
 # Debian's JavaScript modules, which a Node that is not Debian's own does

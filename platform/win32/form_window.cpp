@@ -41,24 +41,19 @@ LRESULT CALLBACK ignoreRepeatedKeys(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-Status EditBox::putText(std::u16string_view text) {
-  const std::wstring shown = wide(text);
-  const bool done = accessibility_
-                        ? accessibility_->putText(window_, shown.c_str())
-                        : SetWindowTextW(window_, shown.c_str());
-  return done ? Status::ok : Status::failed;
-}
-
-FormWindow::FormWindow(const Project& project, HINSTANCE instance,
-                       ATOM windowClass, PictureDecoding& picture)
-    : form_(project.startupForm),
-      clicks_(project),
-      instance_(instance),
-      background_(CreateSolidBrush(form_.background)),
+FormWindow::FormWindow(HINSTANCE instance, ATOM windowClass,
+                       PictureDecoding& picture)
+    : instance_(instance),
+      windowClass_(windowClass),
+      pictureDecoding_(picture),
       editBackground_(CreateSolidBrush(GetSysColor(COLOR_WINDOW))),
-      standardEditBackground_(CreateSolidBrush(standardEditBackground)) {
-  if (clicks_.error()) raise(*clicks_.error());
-  for (const ControlDescription& control : form_.controls) {
+      standardEditBackground_(CreateSolidBrush(standardEditBackground)) {}
+
+void FormWindow::build(const WindowDescription& window, SurfaceForm& form) {
+  form_ = &window;
+  bound_ = &form;
+  background_ = ScopedBrush(CreateSolidBrush(form_->background));
+  for (const ControlDescription& control : form_->controls) {
     controls_.push_back({&control, nullptr});
     if (control.kind == ControlKind::image &&
         control.picture == Picture::background && !image_)
@@ -70,11 +65,11 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
   const int systemDpi = DpiFunctions::ofSystem();
   const SIZE size = dpi_.windowSize(clientAt(systemDpi), systemDpi, windowStyle,
                                     windowExStyle);
-  if (!CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass),
-                       wide(form_.caption).c_str(), windowStyle, CW_USEDEFAULT,
+  if (!CreateWindowExW(windowExStyle, MAKEINTATOM(windowClass_),
+                       wide(form_->caption).c_str(), windowStyle, CW_USEDEFAULT,
                        CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
                        instance_, this))
-    raiseSystemFailure({form_.name, "creating its window failed"});
+    raiseSystemFailure({form_->name, "creating its window failed"});
   dpiNow_ = dpi_.of(window_.get());
   if (dpiNow_ != systemDpi) {
     const SIZE corrected =
@@ -82,15 +77,15 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
     SetWindowPos(window_.get(), nullptr, 0, 0, corrected.cx, corrected.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  fonts_ = Fonts(form_, dpiNow_);
+  fonts_ = Fonts(*form_, dpiNow_);
   createChildren();
   std::vector<ReadableControl> readable;
   for (const Control& control : controls_)
     if (control.description->kind != ControlKind::image)
       readable.push_back({control.description, control.window});
-  accessibility_.emplace(window_.get(), std::move(readable), labelsText(form_),
+  accessibility_.emplace(window_.get(), std::move(readable), labelsText(*form_),
                          dpiNow_);
-  if (const ControlDescription* first = nextInTabCycle(form_, {}, false))
+  if (const ControlDescription* first = nextInTabCycle(*form_, {}, false))
     focus_ = windowOf(*first);
   // The first focused button has the look of the one Enter presses from
   // the first paint on, rather than being painted again once shown.
@@ -100,7 +95,7 @@ FormWindow::FormWindow(const Project& project, HINSTANCE instance,
     defaultLook_ = focus_;
   }
   // Nothing has been painted yet: the first paint has the picture.
-  picture_ = picture.take();
+  picture_ = pictureDecoding_.take();
   resizePicture();
   ShowWindow(window_.get(), SW_SHOWDEFAULT);
   showHoverUnderPointer();
@@ -118,7 +113,7 @@ bool FormWindow::handleTab(const MSG& message) {
     return false;
   const Control* current = controlOf(GetFocus());
   const ControlDescription* next = nextInTabCycle(
-      form_, current ? current->description->name : std::string_view{},
+      *form_, current ? current->description->name : std::string_view{},
       GetKeyState(VK_SHIFT) < 0);
   if (!next) return false;
   const HWND target = windowOf(*next);
@@ -149,27 +144,56 @@ void FormWindow::showDefaultButton() {
   defaultLook_ = button;
 }
 
-TextBox& FormWindow::textBox(std::string_view control) {
-  return textBoxes_.find(control, *this);
+Status FormWindow::put(std::size_t place, std::u16string_view text) {
+  if (place >= controls_.size() || !controls_[place].window)
+    return Status::failed;
+  const HWND edit = controls_[place].window;
+  const std::wstring shown = wide(text);
+  // Through the form's accessibility, which tells screen readers of it,
+  // while the form has one.
+  const bool done = accessibility_
+                        ? accessibility_->putText(edit, shown.c_str())
+                        : SetWindowTextW(edit, shown.c_str());
+  return done ? Status::ok : Status::failed;
 }
 
-int FormWindow::messageBox(std::u16string_view prompt, int flags,
-                           std::u16string_view title) {
+bool FormWindow::ask(const Question& question) {
+  const UINT icon = question.icon == Icon::question ? MB_ICONQUESTION
+                    : question.icon == Icon::error  ? MB_ICONERROR
+                                                    : 0;
   // For this box alone: the window's own keys repeat as usual.
   const ScopedHook repeatsIgnored(SetWindowsHookExW(
       WH_MSGFILTER, ignoreRepeatedKeys, nullptr, GetCurrentThreadId()));
-  const int answer = MessageBoxW(handle(), wide(prompt).c_str(),
-                                 wide(title).c_str(), static_cast<UINT>(flags));
+  const int answer = MessageBoxW(
+      handle(), wide(question.prompt).c_str(), wide(question.title).c_str(),
+      (question.withCancel ? MB_OKCANCEL : MB_OK) | icon);
   // Closed from outside while the box was up (another program's WM_CLOSE,
   // as Task Manager's "End task" sends): the window is gone, and its box
   // with it. That is the close through the frame, not a failure.
-  if (answer == 0 && !handle()) end();
-  if (answer == 0) raiseSystemFailure({form_.name, "showing a message failed"});
-  return answer;
+  if (answer == 0 && !handle()) end(0);
+  if (answer == 0)
+    raiseSystemFailure({form_->name, "showing a message failed"});
+  return answer == IDOK;
 }
 
-void FormWindow::raise(const RuntimeError& error) {
-  reportAndEnd(handle(), error);
+void FormWindow::report(std::u16string_view title, std::u16string_view text) {
+  showReport(handle(), title, text);
+}
+
+int FormWindow::run() {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1)
+      raiseSystemFailure({form_->name, "reading its messages failed"});
+    if (!handleTab(message) && !IsDialogMessageW(handle(), &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    rememberFocus();
+    showDefaultButton();
+  }
 }
 
 void FormWindow::raiseSystemFailure(const RuntimeError& error) {
@@ -196,8 +220,9 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam) {
-        if (const Control* control = controlById(LOWORD(wParam)))
-          click(*control);
+        if (const Control* control = controlById(LOWORD(wParam));
+            control && bound_)
+          bound_->click(placeOf(*control));
         return 0;
       }
       break;
@@ -279,12 +304,9 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void FormWindow::click(const Control& control) {
-  if (const Handler handler = clicks_.at(placeOf(control))) handler(*this);
-}
-
 PixelSize FormWindow::clientAt(int dpi) const {
-  return {toPixels(form_.clientWidth, dpi), toPixels(form_.clientHeight, dpi)};
+  return {toPixels(form_->clientWidth, dpi),
+          toPixels(form_->clientHeight, dpi)};
 }
 
 bool FormWindow::isButton(const Control& control) {
@@ -351,14 +373,11 @@ void FormWindow::createChildren() {
       raiseSystemFailure({description.name, "creating its window failed"});
     SendMessageW(
         control->window, WM_SETFONT,
-        reinterpret_cast<WPARAM>(fonts_.find(fontOf(form_, description))),
+        reinterpret_cast<WPARAM>(fonts_.find(fontOf(*form_, description))),
         FALSE);
-    if (description.kind == ControlKind::textBox) {
-      // The default limit would cut a long paste at 30,000 characters.
+    // The default limit would cut a long paste at 30,000 characters.
+    if (description.kind == ControlKind::textBox)
       SendMessageW(control->window, EM_SETLIMITTEXT, 0, 0);
-      textBoxes_.add(std::make_unique<EditBox>(
-          description.name, control->window, accessibility_));
-    }
   }
 }
 
@@ -388,14 +407,14 @@ void FormWindow::showHoverUnderPointer() {
 
 void FormWindow::changeDpi(int dpi) {
   dpiNow_ = dpi;
-  Fonts fonts(form_, dpi);
+  Fonts fonts(*form_, dpi);
   for (const Control& control : controls_) {
     if (!control.window) continue;
     const ControlDescription& description = *control.description;
     const PixelRect at = toPixels(description.rect, dpi);
     SendMessageW(
         control.window, WM_SETFONT,
-        reinterpret_cast<WPARAM>(fonts.find(fontOf(form_, description))),
+        reinterpret_cast<WPARAM>(fonts.find(fontOf(*form_, description))),
         FALSE);
     SetWindowPos(control.window, nullptr, at.left, at.top, at.width, at.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -427,13 +446,13 @@ void FormWindow::paintLabels(HDC dc) const {
   const bool clipped = GetClipBox(dc, &painted) != ERROR;
   const ScopedSaveDc saved(dc);
   SetBkMode(dc, TRANSPARENT);
-  for (const ControlDescription& label : form_.controls) {
+  for (const ControlDescription& label : form_->controls) {
     if (label.kind != ControlKind::label) continue;
     const PixelRect at = toPixels(label.rect, dpiNow_);
     RECT box{at.left, at.top, at.left + at.width, at.top + at.height};
     // DrawTextW draws nothing beyond the box.
     if (RECT shown; clipped && !IntersectRect(&shown, &box, &painted)) continue;
-    const ScopedSelect font(dc, fonts_.find(fontOf(form_, label)));
+    const ScopedSelect font(dc, fonts_.find(fontOf(*form_, label)));
     SetTextColor(dc, labelText(label));
     // A label takes no focus: its caption shows without the marks.
     const std::wstring text = wide(shownText(label.caption));

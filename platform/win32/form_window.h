@@ -1,7 +1,7 @@
-// The form on Win32: the top-level window built from its description, with
-// standard BUTTON and EDIT children and the labels and picture drawn by the
-// window itself; it is also the Form that its event handlers are given.
-// Beside it, its EDIT children as text boxes.
+// A form's surface on Win32: the top-level window built from its
+// description, with standard BUTTON and EDIT children and the labels and
+// picture drawn by the window itself, its message boxes and its message
+// loop.
 #pragma once
 
 #include <windows.h>
@@ -11,41 +11,25 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/form.h"
 #include "platform/layout.h"
-#include "platform/runtime.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scoped.h"
-#include "platform/wiring.h"
 
 namespace jadwal::platform::win32 {
 
-class EditBox final : public TextBox {
+class FormWindow final : public Surface {
  public:
-  // Each put goes through the form's accessibility, which tells screen
-  // readers of it, while the form has one.
-  EditBox(std::string_view name, HWND window,
-          std::optional<FormAccessibility>& accessibility)
-      : name_(name), window_(window), accessibility_(accessibility) {}
-  std::string_view name() const override { return name_; }
-  Status putText(std::u16string_view text) override;
+  // Nothing is made before build.
+  FormWindow(HINSTANCE instance, ATOM windowClass, PictureDecoding& picture);
 
- private:
-  std::string_view name_;
-  HWND window_;
-  std::optional<FormAccessibility>& accessibility_;
-};
-
-class FormWindow final : public Form {
- public:
   // Creates and shows the window, its controls and its first focus, taking
-  // the picture just before showing it. A binding that does not resolve is
-  // a raised error, before anything shows, and so is a window or control
-  // that cannot be made.
-  FormWindow(const Project& project, HINSTANCE instance, ATOM windowClass,
-             PictureDecoding& picture);
+  // the picture just before showing it. A window or control that cannot be
+  // made is a raised error.
+  void build(const WindowDescription& window, SurfaceForm& form) override;
 
   HWND handle() const { return window_.get(); }
 
@@ -71,15 +55,16 @@ class FormWindow final : public Form {
   // takes it from the one before; Windows does this only inside dialogs.
   void showDefaultButton();
 
-  TextBox& textBox(std::string_view control) override;
+  Status put(std::size_t place, std::u16string_view text) override;
+  bool ask(const Question& question) override;
+  void report(std::u16string_view title, std::u16string_view text) override;
+  [[noreturn]] void end(int exitCode) override {
+    ExitProcess(static_cast<UINT>(exitCode));
+  }
+  // The message loop, with the description's tab order.
+  int run() override;
 
-  int messageBox(std::u16string_view prompt, int flags,
-                 std::u16string_view title) override;
-
-  [[noreturn]] void end() override { ExitProcess(0); }
-  [[noreturn]] void raise(const RuntimeError& error) override;
-  // The same, for a system call that just failed: the report tells its
-  // error code.
+  // Reports a system call that just failed, with its error code, and ends.
   [[noreturn]] void raiseSystemFailure(const RuntimeError& error);
 
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
@@ -92,8 +77,6 @@ class FormWindow final : public Form {
   };
 
   LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-  void click(const Control& control);
 
   PixelSize clientAt(int dpi) const;
 
@@ -121,9 +104,11 @@ class FormWindow final : public Form {
 
   void paintLabels(HDC dc) const;
 
-  const WindowDescription& form_;
-  ClickHandlers clicks_;
+  const WindowDescription* form_ = nullptr;
+  SurfaceForm* bound_ = nullptr;  // where clicks are told
   HINSTANCE instance_;
+  ATOM windowClass_;
+  PictureDecoding& pictureDecoding_;
   DpiFunctions dpi_;
   int dpiNow_ = referenceDpi;
   // Declared before the window, so that they outlive it.
@@ -135,7 +120,6 @@ class FormWindow final : public Form {
   ScaledPicture picture_;
   const ControlDescription* image_ = nullptr;
   std::vector<Control> controls_;
-  TextBoxes textBoxes_;
   HWND focus_ = nullptr;
   HWND defaultLook_ = nullptr;
   std::optional<FormAccessibility> accessibility_;  // gone with WM_DESTROY

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/error_report.h"
+#include "platform/win32/text.h"
 
 namespace jadwal::platform::win32 {
 
@@ -34,14 +35,19 @@ std::wstring systemErrorText(DWORD code) {
 
 }  // namespace
 
-void reportAndEnd(HWND owner, const RuntimeError& error, DWORD systemError) {
-  const std::u16string report = errorReportText(error);
-  std::wstring text(report.begin(), report.end());
-  if (systemError != ERROR_SUCCESS) text += systemErrorText(systemError);
-  const std::u16string title(errorReportTitle);
-  MessageBoxW(owner, text.c_str(),
-              reinterpret_cast<const wchar_t*>(title.c_str()),
+void showReport(HWND owner, std::u16string_view title,
+                std::u16string_view text) {
+  MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(),
               MB_ICONERROR | MB_OK);
+}
+
+void reportAndEnd(HWND owner, const RuntimeError& error, DWORD systemError) {
+  std::u16string text = errorReportText(error);
+  if (systemError != ERROR_SUCCESS) {
+    const std::wstring said = systemErrorText(systemError);
+    text.append(said.begin(), said.end());
+  }
+  showReport(owner, errorReportTitle, text);
   ExitProcess(failureExitCode);
 }
 

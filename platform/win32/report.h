@@ -3,9 +3,16 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/runtime.h"
 
 namespace jadwal::platform::win32 {
+
+// An error's report, in a box owned by `owner` (which may be null); returns
+// once the user has dismissed it.
+void showReport(HWND owner, std::u16string_view title,
+                std::u16string_view text);
 
 // Tells the user, in a box owned by `owner` (which may be null), then ends
 // the process with failureExitCode. A system error code other than

@@ -1,9 +1,8 @@
-// The forms runtime's start on Win32: the window class, the start-up form
-// and the message loop with the description's tab order.
-#include "platform/runtime.h"
-
+// The forms runtime's start on Win32: the window class and the start-up
+// form on its surface.
 #include <windows.h>
 
+#include "platform/form.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/report.h"
 #include "platform/win32/scoped.h"
@@ -13,7 +12,7 @@ namespace jadwal::platform::win32 {
 
 namespace {
 
-int run(const Project& project) {
+int run(const Project& project, SurfaceLayer* layer) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   // Decoding the picture (COM, WIC and the JPEG: some 35 ms under Wine) is
   // needed by nothing before the first paint: done meanwhile, on a thread of
@@ -41,21 +40,10 @@ int run(const Project& project) {
     reportAndEnd(nullptr, {form, "registering its window class failed"}, code);
   }
 
-  FormWindow window(project, instance, registered.atom(), picture);
-  MSG message;
-  for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) return static_cast<int>(message.wParam);
-    if (got == -1)
-      window.raiseSystemFailure({form, "reading its messages failed"});
-    if (!window.handleTab(message) &&
-        !IsDialogMessageW(window.handle(), &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    window.rememberFocus();
-    window.showDefaultButton();
-  }
+  FormWindow window(instance, registered.atom(), picture);
+  if (layer) layer->over(window);
+  SurfaceForm bound(project, layer ? *layer : static_cast<Surface&>(window));
+  return bound.run();
 }
 
 }  // namespace
@@ -64,8 +52,8 @@ int run(const Project& project) {
 
 namespace jadwal::platform {
 
-void start(const Project& project) {
-  ExitProcess(static_cast<UINT>(win32::run(project)));
+void start(const Project& project, SurfaceLayer* layer) {
+  ExitProcess(static_cast<UINT>(win32::run(project, layer)));
 }
 
 }  // namespace jadwal::platform

@@ -151,18 +151,24 @@ class FormWindowTest : public QObject {
   }
 
   std::unique_ptr<FormWindow> form_;
+  std::unique_ptr<jadwal::platform::SurfaceForm> bound_;  // on form_
   QImage picture_{QStringLiteral(":/background.jpg")};
   qreal scale_ = 1;
 };
 
 void FormWindowTest::init() {
-  form_ = std::make_unique<FormWindow>(jadwal::window::project);
+  form_ = std::make_unique<FormWindow>();
+  bound_ = std::make_unique<jadwal::platform::SurfaceForm>(
+      jadwal::window::project, *form_);
   form_->show();
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   scale_ = form_->devicePixelRatioF();
 }
 
-void FormWindowTest::cleanup() { form_.reset(); }
+void FormWindowTest::cleanup() {
+  bound_.reset();
+  form_.reset();
+}
 
 void FormWindowTest::startsAsDescribed() {
   const qreal wanted = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
@@ -305,7 +311,7 @@ void FormWindowTest::textIsRedWhereDescribed_data() {
 
 void FormWindowTest::textIsRedWhereDescribed() {
   QFETCH(bool, red);
-  QVERIFY(form_->textBox("txthasil").putText(u"SISTEM OPERASI") == Status::ok);
+  QVERIFY(bound_->textBox("txthasil").putText(u"SISTEM OPERASI") == Status::ok);
   const QRect box = control(QTest::currentDataTag())->geometry();
   const QImage image = grabbed();
   int redPixels = 0;
@@ -482,7 +488,7 @@ void FormWindowTest::screenReaderReadsTheNewsAndTheTextWhole() {
   QVERIFY(news->state().invisible);
   for (const char* button : {"cmdsenin", "cmdkamis"}) {
     const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
-    QVERIFY(form_->textBox("txthasil").putText(text) == Status::ok);
+    QVERIFY(bound_->textBox("txthasil").putText(text) == Status::ok);
     QCOMPARE(news->text(QAccessible::Name), entryText(button));
     QVERIFY(!news->state().invisible);
   }
@@ -512,7 +518,7 @@ void FormWindowTest::screenReaderReadsTheNewsAndTheTextWhole() {
 void FormWindowTest::resultBoxHasNoLengthLimit() {
   QFETCH(int, length);
   const std::u16string text(static_cast<std::size_t>(length), u'x');
-  QVERIFY(form_->textBox("txthasil").putText(text) == Status::ok);
+  QVERIFY(bound_->textBox("txthasil").putText(text) == Status::ok);
   auto* result = control<QLineEdit>("txthasil");
   QCOMPARE(result->text().size(), length);
   QCOMPARE(result->cursorPosition(), 0);
@@ -567,12 +573,12 @@ void FormWindowTest::pastesReplaceTheSelection() {
   QCOMPARE(result->isUndoAvailable(), !isLong);
   // Nor does its caret blink: nothing repaints the box while idle.
   QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() == 0, isLong);
-  QVERIFY(form_->textBox("txthasil").putText(u"x") == Status::ok);
+  QVERIFY(bound_->textBox("txthasil").putText(u"x") == Status::ok);
   QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
 void FormWindowTest::putFailsOnceTheBoxIsGone() {
-  jadwal::platform::TextBox& box = form_->textBox("txthasil");
+  jadwal::platform::TextBox& box = bound_->textBox("txthasil");
   QCOMPARE(box.name(), std::string_view("txthasil"));
   QVERIFY(box.putText(u"a") == Status::ok);
   delete control<QLineEdit>("txthasil");
@@ -610,7 +616,7 @@ void FormWindowTest::messageBoxAnswers() {
   QFETCH(int, expected);
   const BoxAnswerer seen(answer);
   const int got =
-      form_->messageBox(u"Anda yakin akan keluar ? ", flags, u"informasi");
+      bound_->messageBox(u"Anda yakin akan keluar ? ", flags, u"informasi");
   QVERIFY(seen.shown);
   QCOMPARE(got, expected);
   QCOMPARE(seen.title, QStringLiteral("informasi"));

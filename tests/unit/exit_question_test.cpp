@@ -1,51 +1,50 @@
 #include <gtest/gtest.h>
 
-#include "fake_form.h"
+#include "recording_surface.h"
 #include "timetable/timetable.h"
+#include "window/project.h"
 
 namespace jadwal::timetable {
 namespace {
 
 TEST(ExitQuestion, IsAskedWithExactlyItsPromptTitleAndFlags) {
-  testing::FakeForm form;
-  confirmExit(form);
-  ASSERT_EQ(form.questions.size(), 1u);
-  EXPECT_EQ(form.questions[0].prompt, u"Anda yakin akan keluar ? ");
-  EXPECT_EQ(form.questions[0].prompt.size(), 25u);
-  EXPECT_EQ(form.questions[0].title, u"informasi");
-  EXPECT_EQ(form.questions[0].flags, 33);
+  EXPECT_EQ(exitQuestion.flags, 33);
+  testing::RecordedForm recorded(window::project);
+  confirmExit(recorded.form);
+  const auto& questions = recorded.surface.questions;
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].prompt, u"Anda yakin akan keluar ? ");
+  EXPECT_EQ(questions[0].prompt.size(), 25u);
+  EXPECT_EQ(questions[0].title, u"informasi");
+  EXPECT_EQ(questions[0].icon, platform::Icon::question);
+  EXPECT_TRUE(questions[0].withCancel);
 }
 
 TEST(ExitQuestion, OnlyOkEnds) {
-  struct Case {
-    int answer;
-    bool ends;
-  };
-  // 1 and 2 are what the box returns; the others guard the comparison.
-  for (const Case c : {Case{1, true}, Case{2, false}, Case{0, false},
-                       Case{6, false}, Case{-1, false}}) {
-    SCOPED_TRACE(c.answer);
-    testing::FakeForm form;
-    form.resultBox.content = u"left alone";
-    form.answer = c.answer;
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    testing::RecordedForm recorded(window::project);
+    recorded.text("txthasil") = u"left alone";
+    recorded.surface.answerOk = ok;
     bool returned = false;
     try {
-      confirmExit(form);
+      confirmExit(recorded.form);
       returned = true;
-    } catch (const testing::Ended&) {
+    } catch (const testing::Ended& ended) {
+      EXPECT_EQ(ended.exitCode, 0);
     }
-    EXPECT_EQ(form.ends, c.ends ? 1 : 0);
-    EXPECT_EQ(returned, !c.ends);
-    EXPECT_EQ(form.resultBox.puts, 0);
-    EXPECT_EQ(form.resultBox.content, u"left alone");
+    EXPECT_EQ(recorded.surface.ends, ok ? 1 : 0);
+    EXPECT_EQ(returned, !ok);
+    EXPECT_EQ(recorded.puts("txthasil"), 0);
+    EXPECT_EQ(recorded.text("txthasil"), u"left alone");
   }
 }
 
 TEST(ExitQuestion, CanBeCancelledAgainAndAgain) {
-  testing::FakeForm form;
-  for (int i = 0; i < 5; ++i) confirmExit(form);
-  EXPECT_EQ(form.questions.size(), 5u);
-  EXPECT_EQ(form.ends, 0);
+  testing::RecordedForm recorded(window::project);
+  for (int i = 0; i < 5; ++i) confirmExit(recorded.form);
+  EXPECT_EQ(recorded.surface.questions.size(), 5u);
+  EXPECT_EQ(recorded.surface.ends, 0);
 }
 
 }  // namespace

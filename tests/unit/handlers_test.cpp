@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <set>
 
-#include "fake_form.h"
 #include "platform/layout.h"
+#include "recording_surface.h"
 #include "timetable/timetable.h"
 #include "window/form1.h"
+#include "window/project.h"
 
 namespace jadwal::window {
 namespace {
@@ -36,51 +37,77 @@ TEST(Bindings, EachDayButtonShowsItsOwnEntryAndAsksNothing) {
         std::find_if(bindings.begin(), bindings.end(),
                      [&](auto& b) { return b.control == entry.control; });
     ASSERT_NE(binding, bindings.end());
-    testing::FakeForm form;
-    form.resultBox.content = u"typed";
-    binding->handler(form);
-    EXPECT_EQ(form.resultBox.content, entry.text);
-    EXPECT_EQ(form.resultBox.puts, 1);
-    EXPECT_TRUE(form.questions.empty());
-    EXPECT_EQ(form.ends, 0);
+    testing::RecordedForm recorded(project);
+    recorded.text(resultBox) = u"typed";
+    binding->handler(recorded.form);
+    EXPECT_EQ(recorded.text(resultBox), entry.text);
+    EXPECT_EQ(recorded.puts(resultBox), 1);
+    EXPECT_EQ(recorded.surface.puts.size(), 1u);
+    EXPECT_TRUE(recorded.surface.questions.empty());
+    EXPECT_EQ(recorded.surface.ends, 0);
   }
 }
 
 TEST(Bindings, TheExitButtonAsksAndEndsOnlyOnOk) {
-  testing::FakeForm form;
-  form.resultBox.content = u"kept";
-  cmdkeluar_Click(form);
-  EXPECT_EQ(form.questions.size(), 1u);
-  EXPECT_EQ(form.ends, 0);
-  EXPECT_EQ(form.resultBox.content, u"kept");
+  testing::RecordedForm recorded(project);
+  recorded.text(resultBox) = u"kept";
+  cmdkeluar_Click(recorded.form);
+  EXPECT_EQ(recorded.surface.questions.size(), 1u);
+  EXPECT_EQ(recorded.surface.ends, 0);
+  EXPECT_EQ(recorded.text(resultBox), u"kept");
 
-  form.answer = platform::box::answerOk;
-  EXPECT_THROW(cmdkeluar_Click(form), testing::Ended);
-  EXPECT_EQ(form.ends, 1);
-  EXPECT_EQ(form.resultBox.puts, 0);
+  recorded.surface.answerOk = true;
+  try {
+    cmdkeluar_Click(recorded.form);
+    ADD_FAILURE() << "did not end";
+  } catch (const testing::Ended& ended) {
+    EXPECT_EQ(ended.exitCode, 0);
+  }
+  EXPECT_EQ(recorded.surface.ends, 1);
+  EXPECT_EQ(recorded.puts(resultBox), 0);
+  EXPECT_TRUE(recorded.surface.reports.empty());
 }
 
 TEST(Bindings, TheLastPressedDayWinsInAnyOrder) {
-  testing::FakeForm form;
+  testing::RecordedForm recorded(project);
   for (auto order : {std::array{8, 0, 4, 2}, std::array{1, 7, 3, 5},
                      std::array{6, 6, 0, 0}}) {
-    for (int i : order) bindings[static_cast<std::size_t>(i)].handler(form);
-    EXPECT_EQ(form.resultBox.content,
+    for (int i : order)
+      bindings[static_cast<std::size_t>(i)].handler(recorded.form);
+    EXPECT_EQ(recorded.text(resultBox),
               timetable::entries[static_cast<std::size_t>(order.back())].text);
   }
 }
 
 TEST(Bindings, AFailedPutIsRaisedForTheResultBox) {
-  testing::FakeForm form;
-  form.resultBox.failPuts = true;
+  testing::RecordedForm recorded(project);
+  recorded.surface.failPuts = true;
   try {
-    cmdkamis_Click(form);
+    cmdkamis_Click(recorded.form);
     FAIL() << "no error raised";
-  } catch (const testing::Raised& error) {
-    EXPECT_EQ(error.control, "txthasil");
-    EXPECT_EQ(error.description, "setting its text failed");
+  } catch (const testing::Ended& ended) {
+    EXPECT_EQ(ended.exitCode, 1);
   }
-  EXPECT_TRUE(form.resultBox.content.empty());
+  EXPECT_EQ(recorded.surface.reports,
+            std::vector<std::u16string>{
+                u"jadwal|Run-time error in txthasil: setting its text failed"});
+  EXPECT_TRUE(recorded.text(resultBox).empty());
+}
+
+TEST(Bindings, EachReplacesWhateverTheBoxHeld) {
+  const std::u16string before[] = {
+      u"", std::u16string(timetable::entry("cmdkamis").text),
+      u"typed by the user", std::u16string(100000, u'x')};
+  for (const std::u16string& held : before) {
+    testing::RecordedForm recorded(project);
+    recorded.text(resultBox) = held;
+    cmdrabu_Click(recorded.form);
+    EXPECT_EQ(recorded.text(resultBox), timetable::entry("cmdrabu").text);
+    EXPECT_EQ(recorded.puts(resultBox), 1);
+    // Twice gives the same content.
+    cmdrabu_Click(recorded.form);
+    EXPECT_EQ(recorded.text(resultBox), timetable::entry("cmdrabu").text);
+  }
 }
 
 }  // namespace

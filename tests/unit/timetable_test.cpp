@@ -4,8 +4,6 @@
 
 #include <set>
 
-#include "fake_form.h"
-
 namespace jadwal::timetable {
 namespace {
 
@@ -78,35 +76,6 @@ TEST(TimetableEntries, AreFoundOnlyByTheirOwnControl) {
   EXPECT_EQ(findEntry("CMDSENIN"), nullptr);
   EXPECT_EQ(findEntry(""), nullptr);
   static_assert(&entry("cmdrabu2") == &entries[4]);
-}
-
-TEST(Selection, ReplacesWhateverTheBoxHeld) {
-  const std::u16string before[] = {u"", std::u16string(entry("cmdkamis").text),
-                                   u"typed by the user",
-                                   std::u16string(100000, u'x')};
-  for (const std::u16string& held : before) {
-    testing::FakeTextBox box("txthasil");
-    box.content = held;
-    EXPECT_EQ(select(entry("cmdrabu"), box), platform::Status::ok);
-    EXPECT_EQ(box.content, entry("cmdrabu").text);
-    EXPECT_EQ(box.puts, 1);
-  }
-}
-
-TEST(Selection, TwiceGivesTheSameContent) {
-  testing::FakeTextBox box("txthasil");
-  ASSERT_EQ(select(entry("cmdminggu"), box), platform::Status::ok);
-  const std::u16string first = box.content;
-  ASSERT_EQ(select(entry("cmdminggu"), box), platform::Status::ok);
-  EXPECT_EQ(box.content, first);
-}
-
-TEST(Selection, ReportsAFailedPut) {
-  testing::FakeTextBox box("txthasil");
-  box.content = u"kept";
-  box.failPuts = true;
-  EXPECT_EQ(select(entry("cmdsenin"), box), platform::Status::failed);
-  EXPECT_EQ(box.content, u"kept");
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "fake_form.h"
+#include "recording_surface.h"
 #include "window/form1.h"
 #include "window/handlers.h"
+#include "window/project.h"
 
 namespace jadwal::platform {
 namespace {
@@ -74,24 +75,111 @@ TEST(ClickHandlers, AWrongBindingIsTheErrorAndBindsNothing) {
   EXPECT_EQ(ClickHandlers({Form1, {}}).at(placeOf("cmdsenin")), nullptr);
 }
 
-TEST(TextBoxes, AreFoundByNameAndAnUnknownNameIsRaised) {
-  TextBoxes boxes;
-  auto first = std::make_unique<testing::FakeTextBox>("txthasil");
-  auto second = std::make_unique<testing::FakeTextBox>("txtlain");
-  TextBox* const firstBox = first.get();
-  TextBox* const secondBox = second.get();
-  boxes.add(std::move(first));
-  boxes.add(std::move(second));
-  testing::FakeForm form;
-  EXPECT_EQ(&boxes.find("txthasil", form), firstBox);
-  EXPECT_EQ(&boxes.find("txtlain", form), secondBox);
-  for (std::string_view wrong : {"txtHasil", "cmdsenin", ""}) {
+// A window with two text boxes, and a button bound to a handler that puts
+// into the second.
+constexpr ControlDescription twoBoxes[] = {
+    {.kind = ControlKind::textBox, .name = "txthasil"},
+    {.kind = ControlKind::commandButton, .name = "cmdisi"},
+    {.kind = ControlKind::textBox, .name = "txtlain"},
+};
+constexpr WindowDescription twoBoxesWindow{.name = "Form2",
+                                           .caption = u"Form2",
+                                           .background = 0,
+                                           .clientWidth = 4800,
+                                           .clientHeight = 3600,
+                                           .font = {u"MS Sans Serif", 825, 400},
+                                           .controls = twoBoxes};
+void putIntoTheOther(Form& form) {
+  if (form.textBox("txtlain").putText(u"isi") != Status::ok)
+    form.raise({"txtlain", "setting its text failed"});
+}
+constexpr EventBinding twoBoxesBindings[] = {
+    {"cmdisi", Event::click, putIntoTheOther}};
+
+TEST(SurfaceForm, FindsTextBoxesByNameAndRaisesAnUnknownName) {
+  testing::RecordedForm recorded({twoBoxesWindow, twoBoxesBindings});
+  EXPECT_EQ(recorded.surface.built, &twoBoxesWindow);
+  TextBox& first = recorded.form.textBox("txthasil");
+  TextBox& second = recorded.form.textBox("txtlain");
+  EXPECT_EQ(first.name(), "txthasil");
+  EXPECT_EQ(second.name(), "txtlain");
+  ASSERT_EQ(first.putText(u"satu"), Status::ok);
+  ASSERT_EQ(second.putText(u"dua"), Status::ok);
+  EXPECT_EQ(recorded.surface.texts,
+            (std::map<std::size_t, std::u16string>{{0, u"satu"}, {2, u"dua"}}));
+  for (std::string_view wrong : {"txtHasil", "cmdisi", ""}) {
+    SCOPED_TRACE(wrong);
+    recorded.surface.reports.clear();
     try {
-      boxes.find(wrong, form);
-      ADD_FAILURE() << "no error raised for " << wrong;
-    } catch (const testing::Raised& error) {
-      EXPECT_EQ(error.control, wrong);
-      EXPECT_EQ(error.description, "no such text box");
+      recorded.form.textBox(wrong);
+      ADD_FAILURE() << "no error raised";
+    } catch (const testing::Ended& ended) {
+      EXPECT_EQ(ended.exitCode, failureExitCode);
+    }
+    EXPECT_EQ(
+        recorded.surface.reports,
+        std::vector<std::u16string>{u"jadwal|Run-time error in " +
+                                    std::u16string(wrong.begin(), wrong.end()) +
+                                    u": no such text box"});
+  }
+}
+
+TEST(SurfaceForm, RunsTheHandlerOfAClickByItsPlaceOnly) {
+  testing::RecordedForm recorded({twoBoxesWindow, twoBoxesBindings});
+  for (std::size_t place : {0u, 2u, 3u, 99u}) recorded.form.click(place);
+  EXPECT_TRUE(recorded.surface.texts.empty());
+  recorded.form.click(1);
+  EXPECT_EQ(recorded.surface.texts,
+            (std::map<std::size_t, std::u16string>{{2, u"isi"}}));
+  EXPECT_TRUE(recorded.surface.reports.empty());
+  EXPECT_EQ(recorded.surface.ends, 0);
+}
+
+TEST(SurfaceForm, AWrongBindingIsReportedBeforeAnythingIsBuilt) {
+  const EventBinding wrong[] = {{"txtlain", Event::click, putIntoTheOther}};
+  testing::RecordingSurface surface;
+  try {
+    SurfaceForm form({twoBoxesWindow, wrong}, surface);
+    ADD_FAILURE() << "no error raised";
+  } catch (const testing::Ended& ended) {
+    EXPECT_EQ(ended.exitCode, failureExitCode);
+  }
+  EXPECT_EQ(surface.built, nullptr);
+  EXPECT_EQ(surface.reports,
+            std::vector<std::u16string>{
+                u"jadwal|Run-time error in txtlain: has no Click to bind"});
+}
+
+TEST(SurfaceForm, ReadsAQuestionsFlagsAsWindowsDoes) {
+  struct Case {
+    int flags;
+    Icon icon;
+    bool withCancel;
+  };
+  const Case cases[] = {
+      {0, Icon::none, false},
+      {1, Icon::none, true},
+      {32, Icon::question, false},
+      {33, Icon::question, true},
+      {16, Icon::error, false},
+      {17, Icon::error, true},
+      // Other buttons and icons than these are shown as OK alone, no icon.
+      {3, Icon::none, false},
+      {64 | 1, Icon::none, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    for (const bool ok : {true, false}) {
+      testing::RecordedForm recorded(window::project);
+      recorded.surface.answerOk = ok;
+      EXPECT_EQ(recorded.form.messageBox(u"tanya", c.flags, u"judul"),
+                ok ? box::answerOk : box::answerCancel);
+      ASSERT_EQ(recorded.surface.questions.size(), 1u);
+      const auto& asked = recorded.surface.questions[0];
+      EXPECT_EQ(asked.prompt, u"tanya");
+      EXPECT_EQ(asked.title, u"judul");
+      EXPECT_EQ(asked.icon, c.icon);
+      EXPECT_EQ(asked.withCancel, c.withCancel);
     }
   }
 }

@@ -31,6 +31,24 @@ using namespace jadwal;
 using platform::win32::ComPtr;
 using platform::win32::FormWindow;
 
+// The window on its surface, and the Form that its handlers are given.
+struct BuiltForm {
+  BuiltForm(HINSTANCE instance, ATOM windowClass,
+            platform::win32::PictureDecoding& picture)
+      : window(instance, windowClass, picture),
+        bound(window::project, window) {}
+  HWND handle() const { return window.handle(); }
+  const platform::win32::FormAccessibility* accessibility() const {
+    return window.accessibility();
+  }
+  platform::TextBox& textBox(std::string_view control) {
+    return bound.textBox(control);
+  }
+
+  FormWindow window;
+  platform::SurfaceForm bound;
+};
+
 using test::expect;
 
 VARIANT childId(LONG id) {
@@ -121,7 +139,7 @@ void moveToDpi(HWND form, int dpi) {
                reinterpret_cast<LPARAM>(&suggested));
 }
 
-void readEverything(FormWindow& form) {
+void readEverything(BuiltForm& form) {
   const HWND handle = form.handle();
   const platform::win32::FormAccessibility& made = *form.accessibility();
   expect(made.liveObjects() == 0, "objects before any client asked");
@@ -223,7 +241,7 @@ LRESULT CALLBACK editThatTells(HWND window, UINT message, WPARAM wParam,
   return result;
 }
 
-int valueChangesOfPuts(FormWindow& form, HWND edit) {
+int valueChangesOfPuts(BuiltForm& form, HWND edit) {
   SetPropW(edit, countProperty, reinterpret_cast<HANDLE>(1));
   const std::u16string_view texts[] = {u"satu", u"dua", u"dua", u""};
   for (std::u16string_view text : texts)
@@ -232,7 +250,7 @@ int valueChangesOfPuts(FormWindow& form, HWND edit) {
   return static_cast<int>(seen - 1);
 }
 
-void tellsEachPutOnce(FormWindow& form) {
+void tellsEachPutOnce(BuiltForm& form) {
   const HWND edit = childWindow(form.handle(), u"", L"edit");
   const HWINEVENTHOOK hook = SetWinEventHook(
       EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
@@ -322,7 +340,7 @@ using platform::win32::Announcer;
 using platform::win32::AnnouncingCalls;
 using Route = Announcer::Route;
 
-void announcesEachPutOnce(FormWindow& form) {
+void announcesEachPutOnce(BuiltForm& form) {
   const HWND edit = childWindow(form.handle(), u"", L"edit");
   const HWINEVENTHOOK hook = SetWinEventHook(
       EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
@@ -391,7 +409,7 @@ void announcesEachPutOnce(FormWindow& form) {
   UnhookWinEvent(hook);
 }
 
-void cutOffWithTheWindow(FormWindow& form) {
+void cutOffWithTheWindow(BuiltForm& form) {
   const HWND edit = childWindow(form.handle(), u"", L"edit");
   IAccessible* root = nullptr;
   IAccessible* box = nullptr;
@@ -427,7 +445,7 @@ int main() {
   const platform::win32::ScopedWindowClass registered(windowClass);
   {
     platform::win32::PictureDecoding picture(instance, JADWAL_IDR_BACKGROUND);
-    FormWindow form(window::project, instance, registered.atom(), picture);
+    BuiltForm form(instance, registered.atom(), picture);
     if (!form.handle()) {
       std::fprintf(stderr, "FAILED: no window\n");
       return 2;
