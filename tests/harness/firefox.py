@@ -405,6 +405,11 @@ class FirefoxPage:
             {"type": "pointerDown", "button": 0},
             {"type": "pointerUp", "button": 0}])
 
+    def insert_text(self, text):
+        """Text pasted: put on the display's clipboard, then Ctrl+V."""
+        self.browser.desktop.set_clipboard(text)
+        self.key("ctrl+v")
+
     # What the browser shows and says -------------------------------------
 
     def screenshot_png(self, path=None):

@@ -3,7 +3,7 @@
 
     random_input.py --target wine|qt --program PATH --peek PATH --seed N
                     [--steps N] [--template DIR] [--workdir DIR]
-    random_input.py --target web --program SITE --seed N [--steps N]
+    random_input.py --target web|firefox --program SITE --seed N [--steps N]
                     [--workdir DIR]
 
 Clicks anywhere in the window, Tab, Shift+Tab, Space, Enter, Esc, Alt plus
@@ -14,11 +14,11 @@ pressed left exactly its text in the result box (one that may have been
 pressed left its text or nothing new); a question showed only when the exit
 button may have been pressed. The program's state is read without sending it
 input: by jadwal_peek.exe under the same wineserver, or by
-libjadwal_qt_peek.so preloaded into the Qt program. The page (--target web)
-takes its own steps through the browser's input (random/page.py); what is
-pressed where and the checks after each step are one model for all three
-(random/model.py). A failure prints the seed and the command that replays
-it.
+libjadwal_qt_peek.so preloaded into the Qt program. The page (--target web
+for Chromium, firefox for Firefox) takes its own steps through the
+browser's input (random/page.py); what is pressed where and the checks
+after each step are one model for all of them (random/model.py). A failure
+prints the seed and the command that replays it.
 """
 
 import argparse
@@ -36,7 +36,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from harness import wine  # noqa: E402
 from harness.app import App, Fault  # noqa: E402
+from harness.browser import Chromium  # noqa: E402
 from harness.desktop import Timeout, wait_for  # noqa: E402
+from harness.firefox import Firefox  # noqa: E402
 from harness.expected import ACCESS, BUTTONS, PLACES  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
 from soak.random import page  # noqa: E402
@@ -275,6 +277,10 @@ class Run(Steps):
         return before["result"]
 
 
+# The page's targets: the browser each opens it in.
+BROWSERS = {"web": Chromium, "firefox": Firefox}
+
+
 def replay_command(options):
     arguments = [sys.executable, str(Path(__file__).resolve()), "--target",
                  options.target, "--program", str(options.program.resolve())]
@@ -288,10 +294,10 @@ def replay_command(options):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--target", choices=("wine", "qt", "web"),
+    parser.add_argument("--target", choices=("wine", "qt", *BROWSERS),
                         required=True)
     parser.add_argument("--program", type=Path, required=True,
-                        help="the program; for web, its site folder")
+                        help="the program; in a browser, its site folder")
     parser.add_argument("--peek", type=Path,
                         help="what reads the program's state (wine, qt)")
     parser.add_argument("--seed", type=int, required=True)
@@ -300,7 +306,7 @@ def main():
                         help="the Wine prefix to copy (made if missing)")
     parser.add_argument("--workdir", type=Path)
     options = parser.parse_args()
-    if options.target != "web" and not options.peek:
+    if options.target not in BROWSERS and not options.peek:
         parser.error("--peek is needed for wine and qt")
 
     print(f"random input: {options.target}, seed {options.seed}, "
@@ -314,8 +320,8 @@ def main():
     if options.target == "wine":
         template = options.template or workdir / "template"
         wine.make_template(template)
-    if options.target == "web":
-        app = page.start(options.program, workdir)
+    if options.target in BROWSERS:
+        app = page.start(options.program, workdir, BROWSERS[options.target])
         run = page.PageSteps(app, rng, log)
     else:
         app, peek = start(options, workdir, template)

@@ -1,8 +1,10 @@
-# The page in headless Chromium: the random input through the browser's real
-# input, against the site and against its twin whose result box refuses
-# every put.
-jadwal_add_random_input(web PROGRAM ${PROJECT_BINARY_DIR}/site
-                        FAULTY ${PROJECT_BINARY_DIR}/site-put_fails)
+# The page in headless Chromium (web) and in Firefox on its own display: the
+# random input through the browser's real input, against the site and
+# against its twin whose result box refuses every put.
+foreach(browser web firefox)
+  jadwal_add_random_input(${browser} PROGRAM ${PROJECT_BINARY_DIR}/site
+                          FAULTY ${PROJECT_BINARY_DIR}/site-put_fails)
+endforeach()
 
 # The soak: 100,000 presses in one tab, the heap, the nodes and the
 # listeners counted after a forced collection. Each control leaks one kind

@@ -1,5 +1,7 @@
-"""The random input's steps on the page, in headless Chromium through its
-real input (DevTools Input events): clicks and taps anywhere in the page,
+"""The random input's steps on the page, through the browser's real input
+(in headless Chromium DevTools Input events, in Firefox WebDriver BiDi's
+key and pointer actions, a paste there through the display's clipboard and
+Ctrl+V): clicks and taps anywhere in the page,
 Tab, Shift+Tab, Space, Enter, Esc, Alt with every letter, typing, pasting,
 Ctrl+Z and Ctrl+Y in the result box, the viewport switched between the wide
 and the narrow arrangement, a reload now and then; every exit question
@@ -11,6 +13,7 @@ acted on by script; after every step the console holds no error.
 """
 
 from harness.app import Fault
+from harness.browser import Chromium
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CLIENT_SIZE, NARROW_PLACES, PLACES,
                               QUESTION_PROMPT, QUESTION_TITLE)
@@ -22,7 +25,7 @@ from soak.random.model import (EDGE, Expectation, Steps, contains,
 WIDE = (CLIENT_SIZE, PLACES)
 NARROW = ((360, 740), NARROW_PLACES)  # a phone held upright
 # Chromium moves a tap to a button up to about 13 pixels away (its touch
-# adjustment).
+# adjustment); Firefox's tap lands where it is.
 TAP_REACH = 16
 
 STATE = f"""(() => {{
@@ -48,9 +51,10 @@ BOX_RECT = """(() => { const r = document.getElementById('box')
     .getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"""
 
 
-def start(site, workdir):
-    """The site served and open in a fresh Chromium, ready."""
-    app = WebApp(WebTarget({"jadwal": str(site)}), str(workdir))
+def start(site, workdir, browser=Chromium):
+    """The site served and open in a fresh browser (Chromium or Firefox),
+    ready."""
+    app = WebApp(WebTarget({"jadwal": str(site)}, browser), str(workdir))
     try:
         app.start()
         return app
