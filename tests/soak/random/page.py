@@ -1,12 +1,12 @@
 """The random input's steps on the page, through the browser's real input
-(in headless Chromium DevTools Input events, in Firefox WebDriver BiDi's
-key and pointer actions, a paste there through the display's clipboard and
-Ctrl+V): clicks and taps anywhere in the page,
-Tab, Shift+Tab, Space, Enter, Esc, Alt with every letter, typing, pasting,
-Ctrl+Z and Ctrl+Y in the result box, the viewport switched between the wide
-and the narrow arrangement, a reload now and then; every exit question
-answered with Cancel (a click, or Tab and Space), Esc, or not at all: left
-up while a few more steps reach nothing behind it, then Esc or a reload.
+(in headless Chromium, DevTools Input events; in Firefox, WebDriver BiDi's
+key and pointer actions, a paste through the display's clipboard and
+Ctrl+V): clicks and taps anywhere in the page, Tab, Shift+Tab, Space,
+Enter, Esc, Alt with every letter, typing, pasting, Ctrl+Z and Ctrl+Y in
+the result box, the viewport switched between the wide and the narrow
+arrangement, a reload now and then; every exit question answered with
+Cancel (a click, or Tab and Space), Esc, or not at all: left up while a few
+more steps reach nothing behind it, then Esc or a reload.
 
 The page's state is read from it (its result box, its box, the focus), never
 acted on by script; after every step the console holds no error.
@@ -25,7 +25,7 @@ from soak.random.model import (EDGE, Expectation, Steps, contains,
 WIDE = (CLIENT_SIZE, PLACES)
 NARROW = ((360, 740), NARROW_PLACES)  # a phone held upright
 # Chromium moves a tap to a button up to about 13 pixels away (its touch
-# adjustment); Firefox's tap lands where it is.
+# adjustment): a tap that near may press it.
 TAP_REACH = 16
 
 STATE = f"""(() => {{
