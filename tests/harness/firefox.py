@@ -363,12 +363,14 @@ class FirefoxPage:
         self.actions({"type": "key", "id": "keyboard", "actions": steps})
 
     def key_down(self, name, repeat=False, wait=True):
-        mods, key = self._parse(name)
+        """A key pressed and held; pressed again while held, it repeats
+        (WebDriver marks a second keyDown of a held key so)."""
+        _, key = self._parse(name)
         self.actions({"type": "key", "id": "keyboard", "actions":
                       [{"type": "keyDown", "value": key}]})
 
     def key_up(self, name, wait=True):
-        mods, key = self._parse(name)
+        _, key = self._parse(name)
         self.actions({"type": "key", "id": "keyboard", "actions":
                       [{"type": "keyUp", "value": key}]})
 
