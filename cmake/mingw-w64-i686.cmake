@@ -13,8 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests of the Windows build run the program under Wine.
-find_program(JADWAL_WINE wine)
+# Tests of the Windows build run the program under Wine: the one on PATH,
+# as the harness runs it.
+find_program(JADWAL_WINE wine NO_CMAKE_SYSTEM_PATH)
 if(JADWAL_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${JADWAL_WINE})
 endif()

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/description.h"
-#include "timetable/timetable.h"
 
 namespace jadwal::window {
 
@@ -15,11 +14,6 @@ namespace detail {
 
 inline constexpr platform::Colour red = 0x000000FF;
 inline constexpr platform::Colour blue = 0x00FF0000;
-
-// A day button shows its timetable entry's caption.
-constexpr std::u16string_view captionOf(std::string_view control) {
-  return timetable::findEntry(control)->caption;
-}
 
 }  // namespace detail
 
@@ -49,49 +43,49 @@ inline constexpr auto form1Controls =
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsenin",
          .rect = {2160, 1080, 1095, 495},
-         .caption = detail::captionOf("cmdsenin"),
+         .caption = u"&SENIN",
          .tabIndex = 2},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsenin2",
          .rect = {3240, 1200, 855, 375},
-         .caption = detail::captionOf("cmdsenin2"),
+         .caption = u"Jam ke 2",
          .tabIndex = 10,
          .accessibleDescription = u"SENIN, jam ke 2"},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdselasa",
          .rect = {2160, 1680, 1095, 495},
-         .caption = detail::captionOf("cmdselasa"),
+         .caption = u"&SELASA",
          .tabIndex = 3},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdrabu",
          .rect = {2160, 2280, 1095, 495},
-         .caption = detail::captionOf("cmdrabu"),
+         .caption = u"&RABU",
          .tabIndex = 4},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdrabu2",
          .rect = {3240, 2400, 855, 375},
-         .caption = detail::captionOf("cmdrabu2"),
+         .caption = u"Jam ke 2",
          .tabIndex = 11,
          .accessibleDescription = u"RABU, jam ke 2"},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdkamis",
          .rect = {4920, 1080, 1095, 495},
-         .caption = detail::captionOf("cmdkamis"),
+         .caption = u"&KAMIS",
          .tabIndex = 5},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdjumat",
          .rect = {4920, 1680, 1095, 495},
-         .caption = detail::captionOf("cmdjumat"),
+         .caption = u"&JUM'AT",
          .tabIndex = 6},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdsabtu",
          .rect = {4920, 2280, 1095, 495},
-         .caption = detail::captionOf("cmdsabtu"),
+         .caption = u"&SABTU",
          .tabIndex = 7},
         {.kind = platform::ControlKind::commandButton,
          .name = "cmdminggu",
          .rect = {4920, 2880, 1095, 375},
-         .caption = detail::captionOf("cmdminggu"),
+         .caption = u"&MINGGU",
          .tabIndex = 12},
         {.kind = platform::ControlKind::textBox,
          .name = resultBox,
@@ -110,22 +104,23 @@ inline constexpr auto form1Controls =
 // wide): the labels at the left edge, the buttons beneath the prompt as
 // they stand beside it, the result box across the whole width. Every
 // button keeps its size, at least 24 x 24 pixels, a finger's target.
-inline constexpr std::array<platform::ControlPlace, 14> form1NarrowPlaces{{
-    {"Image1", {-120, 0, 7500, 5625}},
-    {"LBLJADWAL", {120, 180, 5160, 495}},
-    {"Label1", {120, 840, 1695, 375}},
-    {"cmdsenin", {120, 1320, 1095, 495}},
-    {"cmdsenin2", {1200, 1440, 855, 375}},
-    {"cmdselasa", {120, 1920, 1095, 495}},
-    {"cmdrabu", {120, 2520, 1095, 495}},
-    {"cmdrabu2", {1200, 2640, 855, 375}},
-    {"cmdkamis", {2880, 1320, 1095, 495}},
-    {"cmdjumat", {2880, 1920, 1095, 495}},
-    {"cmdsabtu", {2880, 2520, 1095, 495}},
-    {"cmdminggu", {2880, 3120, 1095, 375}},
-    {resultBox, {120, 3600, 5160, 975}},
-    {"cmdkeluar", {4185, 4800, 1095, 375}},
-}};
+inline constexpr auto form1NarrowPlaces =
+    std::to_array<platform::ControlPlace>({
+        {"Image1", {-120, 0, 7500, 5625}},
+        {"LBLJADWAL", {120, 180, 5160, 495}},
+        {"Label1", {120, 840, 1695, 375}},
+        {"cmdsenin", {120, 1320, 1095, 495}},
+        {"cmdsenin2", {1200, 1440, 855, 375}},
+        {"cmdselasa", {120, 1920, 1095, 495}},
+        {"cmdrabu", {120, 2520, 1095, 495}},
+        {"cmdrabu2", {1200, 2640, 855, 375}},
+        {"cmdkamis", {2880, 1320, 1095, 495}},
+        {"cmdjumat", {2880, 1920, 1095, 495}},
+        {"cmdsabtu", {2880, 2520, 1095, 495}},
+        {"cmdminggu", {2880, 3120, 1095, 375}},
+        {resultBox, {120, 3600, 5160, 975}},
+        {"cmdkeluar", {4185, 4800, 1095, 375}},
+    });
 
 inline constexpr platform::Arrangement Form1Narrow{
     .clientWidth = 5400,

@@ -1,6 +1,5 @@
 #include "window/handlers.h"
 
-#include "timetable/timetable.h"
 #include "window/form1.h"
 
 namespace jadwal::window {
@@ -14,7 +13,12 @@ void show(const timetable::Entry& entry, platform::Form& form) {
 
 }  // namespace
 
-using timetable::entry;
+void confirmExit(platform::Form& form) {
+  const timetable::ExitQuestion& question = timetable::exitQuestion;
+  if (form.messageBox(question.prompt, exitQuestionFlags, question.title) ==
+      platform::box::answerOk)
+    form.end();
+}
 
 void cmdsenin_Click(platform::Form& form) { show(entry("cmdsenin"), form); }
 void cmdsenin2_Click(platform::Form& form) { show(entry("cmdsenin2"), form); }
@@ -26,6 +30,6 @@ void cmdjumat_Click(platform::Form& form) { show(entry("cmdjumat"), form); }
 void cmdsabtu_Click(platform::Form& form) { show(entry("cmdsabtu"), form); }
 void cmdminggu_Click(platform::Form& form) { show(entry("cmdminggu"), form); }
 
-void cmdkeluar_Click(platform::Form& form) { timetable::confirmExit(form); }
+void cmdkeluar_Click(platform::Form& form) { confirmExit(form); }
 
 }  // namespace jadwal::window

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32/procedure.h"
+
 namespace jadwal::platform::win32 {
 
 namespace {
@@ -18,13 +20,6 @@ constexpr GUID liveSettingProperty = {
     0x2a8e,
     0x4950,
     {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-
-template <typename Function>
-Function lookUp(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<Function>(
-                      reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
-}
 
 bool markLiveByAnnotation(HWND edit, bool live) {
   ComPtr<IAccPropServices> annotation;
@@ -64,9 +59,9 @@ Announcer::Announcer(HWND edit)
     : edit_(edit),
       automation_(LoadLibraryExW(L"uiautomationcore.dll", nullptr,
                                  LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-  calls_.hostProvider = lookUp<AnnouncingCalls::HostProvider>(
+  calls_.hostProvider = procedure<AnnouncingCalls::HostProvider>(
       automation_.get(), "UiaHostProviderFromHwnd");
-  calls_.raiseNotification = lookUp<AnnouncingCalls::RaiseNotification>(
+  calls_.raiseNotification = procedure<AnnouncingCalls::RaiseNotification>(
       automation_.get(), "UiaRaiseNotificationEvent");
   calls_.markLive = markLiveByAnnotation;
   choose();

@@ -1,18 +1,17 @@
 #include "platform/win32/dpi.h"
 
 #include "platform/layout.h"
+#include "platform/win32/procedure.h"
 #include "platform/win32/scoped.h"
 
 namespace jadwal::platform::win32 {
 
 namespace {
 
+// GetDpiForWindow and AdjustWindowRectExForDpi came with Windows 10 1607.
 template <typename Function>
 Function user32Function(const char* name) {
-  // GetDpiForWindow and AdjustWindowRectExForDpi came with Windows 10 1607;
-  // looked up so that older systems still start the program.
-  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+  return procedure<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "platform/win32/procedure.h"
+
 namespace jadwal::platform::win32 {
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 // WIC's factory from the DLL itself, the way COM would make it.
 HRESULT createFactory(HMODULE wic, IWICImagingFactory** factory) {
   using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
-  const auto getClassObject = reinterpret_cast<GetClassObject>(
-      reinterpret_cast<void*>(GetProcAddress(wic, "DllGetClassObject")));
+  const auto getClassObject =
+      procedure<GetClassObject>(wic, "DllGetClassObject");
   if (!getClassObject) return E_NOINTERFACE;
   ComPtr<IClassFactory> classFactory;
   const HRESULT got =

@@ -1,6 +1,6 @@
-"""The end-to-end scenarios: one table, run against both builds.
+"""The end-to-end scenarios: one table, run against the three builds.
 
-Each scenario is one start of the program. Where the two toolkits rightly
+Each scenario is one start of the program. Where the toolkits rightly
 differ, the difference is a property of the target (harness.targets) and
 the scenario says what it expects of each.
 """
@@ -935,7 +935,7 @@ SCENARIOS = [
     for group, name, steps, browsers in web.SCENARIOS
 ] + [
     scenario("error", "a failing put is reported in the page, and it ends",
-             web.failing_put, program="put_fails", targets=web.BROWSERS),
+             web.page_failing_put, program="put_fails", targets=web.BROWSERS),
 ] + [
     scenario("looks", f"the page at {scale} x", web.looks_at_scale,
              scale=scale, targets=("web",))

@@ -13,11 +13,6 @@ endforeach()
 # And in Debian's Firefox ESR, in a window on its own Xvfb display, driven
 # over WebDriver BiDi with real key and pointer actions: the scenarios both
 # browsers' protocols reach.
-set(firefox /usr/lib/firefox-esr/firefox-esr)
-if(NOT EXISTS ${firefox})
-  message(FATAL_ERROR "${firefox} is missing: sh scripts/install-deps.sh "
-                      "installs Debian's firefox-esr")
-endif()
 jadwal_e2e_groups(firefox groups)
 foreach(group IN LISTS groups)
   add_test(NAME e2e.firefox.${group}
@@ -27,3 +22,14 @@ foreach(group IN LISTS groups)
   set_tests_properties(e2e.firefox.${group} PROPERTIES
                        LABELS "e2e;web;firefox" TIMEOUT 300)
 endforeach()
+
+# Where the harness runs them (tests/harness/browser.py, firefox.py).
+find_program(JADWAL_CHROMIUM chromium PATHS /usr/lib/chromium NO_DEFAULT_PATH)
+jadwal_tests_need("${JADWAL_CHROMIUM}"
+                  "Chromium (/usr/lib/chromium/chromium) is not installed"
+                  "^e2e\\.web\\.")
+find_program(JADWAL_FIREFOX firefox-esr PATHS /usr/lib/firefox-esr
+             NO_DEFAULT_PATH)
+jadwal_tests_need("${JADWAL_FIREFOX}"
+                  "Firefox (/usr/lib/firefox-esr/firefox-esr) is not installed"
+                  "^e2e\\.firefox\\.")

@@ -89,7 +89,7 @@ def taps(app, target):
                                          f"the result box: {describe(app.value())}")
 
 
-def long_paste(app, target):
+def page_long_paste(app, target):
     """No length limit: 100,000 characters, put in at once as a paste or an
     input method does, stay whole."""
     text = "".join("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[(i * 7) % 36]
@@ -104,7 +104,7 @@ def long_paste(app, target):
 
 # The question -----------------------------------------------------------------
 
-def question_then_ok(app, target):
+def page_question_then_ok(app, target):
     app.click("cmdkamis")
     app.click("cmdkeluar")
     _check_box(app, QUESTION, "a click on cmdkeluar")
@@ -112,7 +112,7 @@ def question_then_ok(app, target):
     app.wait_ended("Enter on the question")
 
 
-def question_cancelled(app, target):
+def page_question_cancelled(app, target):
     """Cancel, Esc and Tab then Space keep everything; while the question is
     up nothing behind it reacts, and Tab stays in it; OK by a click ends."""
     app.click("cmdkamis")
@@ -164,7 +164,7 @@ def _box_button(app, index):
     }})()""")
 
 
-def held_keys_on_keluar(app, target):
+def page_held_keys_on_keluar(app, target):
     """Enter held on cmdkeluar asks the question at its first press, Space
     at its release; the repeats of the held key answer nothing, and the
     question stays up until Esc cancels it."""
@@ -185,7 +185,7 @@ def held_keys_on_keluar(app, target):
                                             "changed the result box")
 
 
-def failing_put(app, target):
+def page_failing_put(app, target):
     app.key("space")
     _check_box(app, REPORT, "Space on cmdsenin")
     app.key("Return")
@@ -642,13 +642,13 @@ SCENARIOS = [
      press_before_script, CHROMIUM),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window, BROWSERS),
-    ("paste", "100,000 characters kept whole", long_paste, CHROMIUM),
+    ("paste", "100,000 characters kept whole", page_long_paste, CHROMIUM),
     ("question", "the in-page question, OK by Enter ends",
-     question_then_ok, BROWSERS),
+     page_question_then_ok, BROWSERS),
     ("question", "the question cancelled, modal, OK by a click ends",
-     question_cancelled, BROWSERS),
+     page_question_cancelled, BROWSERS),
     ("question", "Enter and Space held on cmdkeluar answer nothing",
-     held_keys_on_keluar, BROWSERS),
+     page_held_keys_on_keluar, BROWSERS),
     ("reader", "the accessibility tree, the live region and the question",
      reads_page, CHROMIUM),
     ("safe", "no console error, no other origin, the policy in force",

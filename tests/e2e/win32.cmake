@@ -1,14 +1,14 @@
 # The scenarios against the Windows program under Wine.
 # Reads a Wine message box's texts from inside the same Wine session.
 add_executable(jadwal_window_text window_text.cpp)
-target_compile_definitions(jadwal_window_text PRIVATE UNICODE _UNICODE)
+target_link_libraries(jadwal_window_text PRIVATE jadwal_win32_api)
 target_link_options(jadwal_window_text PRIVATE -municode)
 jadwal_link_options(jadwal_window_text)
 jadwal_warnings(jadwal_window_text)
 # Reads the window over MSAA, as a screen reader does, from another process
 # in the same Wine session.
 add_executable(jadwal_msaa_probe msaa_probe.cpp)
-target_compile_definitions(jadwal_msaa_probe PRIVATE UNICODE _UNICODE)
+target_link_libraries(jadwal_msaa_probe PRIVATE jadwal_win32_api)
 target_link_options(jadwal_msaa_probe PRIVATE -municode)
 jadwal_link_options(jadwal_msaa_probe)
 target_link_libraries(jadwal_msaa_probe PRIVATE oleacc ole32 oleaut32 uuid)
@@ -34,3 +34,4 @@ foreach(group IN LISTS groups)
                        FIXTURES_REQUIRED jadwal_e2e_wine LABELS "e2e;wine"
                        TIMEOUT 300)
 endforeach()
+jadwal_tests_need("${JADWAL_WINE}" "Wine (wine) is not on PATH" "^e2e\\.wine\\.")

@@ -16,17 +16,13 @@ set(codes 8 8 8 87 8)
 foreach(step ${failing_steps})
   set(program jadwal_start_fails_${step})
   add_executable(${program} start_fails.cpp)
-  target_compile_definitions(${program} PRIVATE JADWAL_FAILING=L"${step}"
-                             UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_compile_definitions(${program} PRIVATE JADWAL_FAILING=L"${step}")
   target_link_libraries(${program} PRIVATE jadwal_window
                         jadwal_runtime_start_faults)
   jadwal_warnings(${program})
   jadwal_add_resources(${program})
 endforeach()
 
-if(NOT JADWAL_WINE)
-  return()
-endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(step report code IN ZIP_LISTS failing_steps reports codes)
   add_test(NAME win32.start_fails.${step}
@@ -40,3 +36,5 @@ foreach(step report code IN ZIP_LISTS failing_steps reports codes)
   set_tests_properties(win32.start_fails.${step} PROPERTIES
                        TIMEOUT 300 RESOURCE_LOCK jadwal_fault_wine_prefix)
 endforeach()
+jadwal_tests_need("${JADWAL_WINE}" "Wine (wine) is not on PATH"
+                  "^win32\\.start_fails\\.")

@@ -38,7 +38,7 @@ def check(condition, message):
 class App:
     """The program started on its own desktop, with its main window found."""
 
-    def __init__(self, target, workdir, scale=1):
+    def __init__(self, target, workdir, scale=1, log_name="program.log"):
         """A private desktop made ready for the target; start() starts the
         program on it. workdir keeps the program's output (program.log)
         and, under Wine, the run's prefix."""
@@ -48,13 +48,19 @@ class App:
         self.process = None
         self.window = None
         self._readings = 0
-        self.log_path = os.path.join(workdir, "program.log")
-        self.desktop = Desktop()
+        self.log_path = os.path.join(workdir, log_name)
+        self.desktop = None
         try:
-            target.prepare(self.desktop, workdir, scale)
+            self._prepare(workdir)
         except BaseException:
             self.close()
             raise
+
+    def _prepare(self, workdir):
+        """What the program is to run on: here, a private desktop made
+        ready for the target."""
+        self.desktop = Desktop()
+        self.target.prepare(self.desktop, workdir, self.scale)
 
     def start(self, program="jadwal", extra_env=None, pass_fds=()):
         """Starts the program (a name in the target's programs), with more
@@ -87,7 +93,8 @@ class App:
             self.process.kill()
             self.process.wait()
         self.target.close()
-        self.desktop.close()
+        if self.desktop is not None:
+            self.desktop.close()
 
     # Acting on the window ------------------------------------------------
 

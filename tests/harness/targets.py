@@ -1,6 +1,6 @@
-"""The two builds a test runs: the Windows program under Wine and the native
-Qt program. Only what really differs between them lives here; App starts
-either the same way:
+"""The desktop builds a test runs: the Windows program under Wine and the
+native Qt program (the browser's is web_app's). Only what really differs
+between them lives here; App starts either the same way:
 
     target.prepare(desktop, workdir, scale)   # a Wine prefix, Qt's settings
     process = target.launch("jadwal", log)    # programs: name -> file

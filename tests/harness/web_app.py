@@ -11,10 +11,11 @@ it where they fit.
     finally:
         app.close()
 
-Input is real: DevTools Input events, at the places the desktop windows
-have (CSS pixels are the desktop's pixels at 96 dpi). What the page shows is
-read from the page (the result box's value, the box's texts), after the
-same user steps the desktop read-back takes.
+Input is real (DevTools Input events; in Firefox, WebDriver BiDi actions),
+at the places the desktop windows have (CSS pixels are the desktop's pixels
+at 96 dpi). What the page shows is read from the page (the result box's
+value, the box's texts), after the same user steps the desktop read-back
+takes.
 """
 
 import os
@@ -47,16 +48,15 @@ class WebApp(App):
     size (or size) and a device pixel ratio of scale."""
 
     def __init__(self, target, workdir, scale=1, size=CLIENT_SIZE):
-        self.target = target
-        self.scale = scale
         self.size = size
-        self.places = PLACES  # where the controls are, for at()
         self.workdir = workdir
         self.site = None
         self.browser = None
         self.page = None
-        self._readings = 0
-        self.log_path = os.path.join(workdir, "console.log")
+        super().__init__(target, workdir, scale, log_name="console.log")
+
+    def _prepare(self, workdir):
+        """Nothing: the browser is started with the page."""
 
     def start(self, program="jadwal", extra_env=None, pass_fds=()):
         """Serves the program's site, opens it and waits for its handlers to

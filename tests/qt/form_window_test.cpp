@@ -21,7 +21,8 @@
 #include <functional>
 #include <memory>
 
-#include "timetable/timetable.h"
+#include "platform/layout.h"
+#include "window/handlers.h"
 #include "window/project.h"
 
 using jadwal::platform::Status;
@@ -29,13 +30,18 @@ using jadwal::platform::qt::FormWindow;
 
 namespace {
 
-// The cycle of Tab as the class arranged it, from the focus at start.
-const QStringList tabCycle = {"cmdsenin",  "cmdselasa", "cmdrabu",  "cmdkamis",
-                              "cmdjumat",  "cmdsabtu",  "txthasil", "cmdkeluar",
-                              "cmdsenin2", "cmdrabu2",  "cmdminggu"};
+// The cycle of Tab from the focus at start, as the description gives it.
+QStringList describedTabCycle() {
+  QStringList names;
+  for (const auto* control : jadwal::platform::tabCycle(jadwal::window::Form1))
+    names << QString::fromLatin1(control->name.data(),
+                                 static_cast<qsizetype>(control->name.size()));
+  return names;
+}
+const QStringList tabCycle = describedTabCycle();
 
 QString entryText(const char* button) {
-  const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
+  const std::u16string_view text = jadwal::window::findEntry(button)->text;
   return QStringView(text.data(), static_cast<qsizetype>(text.size()))
       .toString();
 }
@@ -487,7 +493,7 @@ void FormWindowTest::screenReaderReadsTheNewsAndTheTextWhole() {
   QCOMPARE(news->parent(), window);
   QVERIFY(news->state().invisible);
   for (const char* button : {"cmdsenin", "cmdkamis"}) {
-    const std::u16string_view text = jadwal::timetable::findEntry(button)->text;
+    const std::u16string_view text = jadwal::window::findEntry(button)->text;
     QVERIFY(bound_->textBox("txthasil").putText(text) == Status::ok);
     QCOMPARE(news->text(QAccessible::Name), entryText(button));
     QVERIFY(!news->state().invisible);

@@ -10,9 +10,6 @@ add_test(NAME release.pe_header
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/pe_header_test.cmake)
 set_tests_properties(release.pe_header PROPERTIES LABELS release)
 
-if(NOT JADWAL_WINE OR NOT TARGET jadwal_msi)
-  return()
-endif()
 add_test(NAME release.msi
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/msi_test.py
                  --msi ${PROJECT_BINARY_DIR}/jadwal-${PROJECT_VERSION}.msi
@@ -24,3 +21,6 @@ add_test(NAME release.version
                  --version ${PROJECT_VERSION} --program $<TARGET_FILE:jadwal>
                  --msi ${PROJECT_BINARY_DIR}/jadwal-${PROJECT_VERSION}.msi)
 set_tests_properties(release.version PROPERTIES LABELS release)
+jadwal_tests_need("${JADWAL_WIXL}" "wixl (msitools) is not on PATH"
+                  "^release\\.(msi|version)$")
+jadwal_tests_need("${JADWAL_WINE}" "Wine (wine) is not on PATH" "^release\\.msi$")

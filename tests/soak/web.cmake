@@ -22,3 +22,10 @@ foreach(kind heap node listener)
   set_tests_properties(soak.web.leak_control.${kind} PROPERTIES
                        TIMEOUT 300 PASS_REGULAR_EXPRESSION "grown:[a-z ]* ${kind}")
 endforeach()
+
+jadwal_tests_need("${JADWAL_CHROMIUM}"
+                  "Chromium (/usr/lib/chromium/chromium) is not installed"
+                  "^(random_input|soak)\\.web\\.")
+jadwal_tests_need("${JADWAL_FIREFOX}"
+                  "Firefox (/usr/lib/firefox-esr/firefox-esr) is not installed"
+                  "^random_input\\.firefox\\.")

@@ -30,3 +30,5 @@ jadwal_add_random_input(
   wine PEEK jadwal_peek
   ARGS --template ${CMAKE_CURRENT_BINARY_DIR}/wine-template
   PROPERTIES FIXTURES_REQUIRED jadwal_soak_wine)
+jadwal_tests_need("${JADWAL_WINE}" "Wine (wine) is not on PATH"
+                  "^(soak\\.win32|random_input\\.wine)\\.")

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "recording_surface.h"
-#include "timetable/timetable.h"
+#include "window/handlers.h"
 #include "window/project.h"
 
-namespace jadwal::timetable {
+namespace jadwal::window {
 namespace {
 
 TEST(ExitQuestion, IsAskedWithExactlyItsPromptTitleAndFlags) {
-  EXPECT_EQ(exitQuestion.flags, 33);
-  testing::RecordedForm recorded(window::project);
+  EXPECT_EQ(exitQuestionFlags, 33);
+  testing::RecordedForm recorded(project);
   confirmExit(recorded.form);
   const auto& questions = recorded.surface.questions;
   ASSERT_EQ(questions.size(), 1u);
@@ -23,7 +23,7 @@ TEST(ExitQuestion, IsAskedWithExactlyItsPromptTitleAndFlags) {
 TEST(ExitQuestion, OnlyOkEnds) {
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok);
-    testing::RecordedForm recorded(window::project);
+    testing::RecordedForm recorded(project);
     recorded.text("txthasil") = u"left alone";
     recorded.surface.answerOk = ok;
     bool returned = false;
@@ -41,11 +41,11 @@ TEST(ExitQuestion, OnlyOkEnds) {
 }
 
 TEST(ExitQuestion, CanBeCancelledAgainAndAgain) {
-  testing::RecordedForm recorded(window::project);
+  testing::RecordedForm recorded(project);
   for (int i = 0; i < 5; ++i) confirmExit(recorded.form);
   EXPECT_EQ(recorded.surface.questions.size(), 5u);
   EXPECT_EQ(recorded.surface.ends, 0);
 }
 
 }  // namespace
-}  // namespace jadwal::timetable
+}  // namespace jadwal::window

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/layout.h"
+#include "window/handlers.h"
 
 namespace jadwal::window {
 namespace {
@@ -83,12 +84,41 @@ TEST(Form1, AccessLettersFollowTheCaptions) {
   EXPECT_EQ(control("cmdsenin2").caption, u"Jam ke 2");
 }
 
-TEST(Form1, DayButtonsCarryTheirEntriesCaptions) {
-  for (const auto& entry : timetable::entries) {
-    SCOPED_TRACE(entry.control);
-    EXPECT_EQ(control(entry.control).kind, ControlKind::commandButton);
-    EXPECT_EQ(control(entry.control).caption, entry.caption);
+TEST(Form1, DayButtonsCarryTheirCaptionsAndShowTheirOwnEntries) {
+  using timetable::Day;
+  using timetable::Slot;
+  struct Expected {
+    std::string_view control;
+    std::u16string_view caption;
+    Day day;
+    Slot slot;
+  };
+  // Written out again on purpose: a typo in either copy fails the test.
+  constexpr Expected expected[] = {
+      {"cmdsenin", u"&SENIN", Day::monday, Slot::first},
+      {"cmdsenin2", u"Jam ke 2", Day::monday, Slot::second},
+      {"cmdselasa", u"&SELASA", Day::tuesday, Slot::only},
+      {"cmdrabu", u"&RABU", Day::wednesday, Slot::first},
+      {"cmdrabu2", u"Jam ke 2", Day::wednesday, Slot::second},
+      {"cmdkamis", u"&KAMIS", Day::thursday, Slot::only},
+      {"cmdjumat", u"&JUM'AT", Day::friday, Slot::only},
+      {"cmdsabtu", u"&SABTU", Day::saturday, Slot::only},
+      {"cmdminggu", u"&MINGGU", Day::sunday, Slot::only},
+  };
+  ASSERT_EQ(dayButtons.size(), std::size(expected));
+  for (std::size_t i = 0; i < dayButtons.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.control);
+    EXPECT_EQ(dayButtons[i].control, e.control);
+    EXPECT_EQ(control(e.control).kind, ControlKind::commandButton);
+    EXPECT_EQ(control(e.control).caption, e.caption);
+    ASSERT_NE(findEntry(e.control), nullptr);
+    EXPECT_EQ(findEntry(e.control), timetable::findEntry(e.day, e.slot));
   }
+  EXPECT_EQ(findEntry("cmdkeluar"), nullptr);
+  EXPECT_EQ(findEntry("CMDSENIN"), nullptr);
+  EXPECT_EQ(findEntry(""), nullptr);
+  static_assert(&entry("cmdrabu2") == &timetable::entries[4]);
 }
 
 TEST(Form1, OnlyTheJamKe2ButtonsOverlapTheirDaysBesidesThePicture) {

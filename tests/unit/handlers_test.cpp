@@ -31,11 +31,12 @@ TEST(Bindings, AreTheClicksOfTheTenButtons) {
 }
 
 TEST(Bindings, EachDayButtonShowsItsOwnEntryAndAsksNothing) {
-  for (const timetable::Entry& entry : timetable::entries) {
-    SCOPED_TRACE(entry.control);
+  for (const DayButton& day : dayButtons) {
+    SCOPED_TRACE(day.control);
+    const timetable::Entry& entry = *findEntry(day.control);
     const auto* binding =
         std::find_if(bindings.begin(), bindings.end(),
-                     [&](auto& b) { return b.control == entry.control; });
+                     [&](auto& b) { return b.control == day.control; });
     ASSERT_NE(binding, bindings.end());
     testing::RecordedForm recorded(project);
     recorded.text(resultBox) = u"typed";
@@ -74,8 +75,10 @@ TEST(Bindings, TheLastPressedDayWinsInAnyOrder) {
                      std::array{6, 6, 0, 0}}) {
     for (int i : order)
       bindings[static_cast<std::size_t>(i)].handler(recorded.form);
-    EXPECT_EQ(recorded.text(resultBox),
-              timetable::entries[static_cast<std::size_t>(order.back())].text);
+    EXPECT_EQ(
+        recorded.text(resultBox),
+        findEntry(dayButtons[static_cast<std::size_t>(order.back())].control)
+            ->text);
   }
 }
 
@@ -95,18 +98,18 @@ TEST(Bindings, AFailedPutIsRaisedForTheResultBox) {
 }
 
 TEST(Bindings, EachReplacesWhateverTheBoxHeld) {
-  const std::u16string before[] = {
-      u"", std::u16string(timetable::entry("cmdkamis").text),
-      u"typed by the user", std::u16string(100000, u'x')};
+  const std::u16string before[] = {u"", std::u16string(entry("cmdkamis").text),
+                                   u"typed by the user",
+                                   std::u16string(100000, u'x')};
   for (const std::u16string& held : before) {
     testing::RecordedForm recorded(project);
     recorded.text(resultBox) = held;
     cmdrabu_Click(recorded.form);
-    EXPECT_EQ(recorded.text(resultBox), timetable::entry("cmdrabu").text);
+    EXPECT_EQ(recorded.text(resultBox), entry("cmdrabu").text);
     EXPECT_EQ(recorded.puts(resultBox), 1);
     // Twice gives the same content.
     cmdrabu_Click(recorded.form);
-    EXPECT_EQ(recorded.text(resultBox), timetable::entry("cmdrabu").text);
+    EXPECT_EQ(recorded.text(resultBox), entry("cmdrabu").text);
   }
 }
 

@@ -35,6 +35,7 @@
 #include "tests/soak/soak_options.h"
 #include "timetable/timetable.h"
 #include "window/form1.h"
+#include "window/handlers.h"
 #include "window/project.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -117,11 +118,11 @@ class Driver : public QObject {
       QTimer::singleShot(1, this, [this] { begin(); });
       return;
     }
-    for (const timetable::Entry& entry : timetable::entries) {
+    for (const window::DayButton& day : window::dayButtons) {
       auto* button = form->findChild<QAbstractButton*>(QString::fromUtf8(
-          entry.control.data(), static_cast<qsizetype>(entry.control.size())));
+          day.control.data(), static_cast<qsizetype>(day.control.size())));
       if (!button) finish(5, "a day button is missing");
-      days_.push_back({button, &entry});
+      days_.push_back({button, window::findEntry(day.control)});
     }
     exitButton_ =
         form->findChild<QAbstractButton*>(QStringLiteral("cmdkeluar"));

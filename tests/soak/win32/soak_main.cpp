@@ -23,10 +23,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/layout.h"
 #include "tests/soak/soak_options.h"
 #include "tests/soak/win32/resource_count.h"
 #include "timetable/timetable.h"
 #include "window/form1.h"
+#include "window/handlers.h"
 #include "window/project.h"
 
 namespace {
@@ -207,12 +209,13 @@ class Driver {
         exitButton_ = child;
         continue;
       }
-      for (const timetable::Entry& entry : timetable::entries) {
-        if (entry.caption != text) continue;
-        if (entry.slot == timetable::Slot::second)
+      for (const window::DayButton& day : window::dayButtons) {
+        if (platform::findControl(window::Form1, day.control)->caption != text)
+          continue;
+        if (day.slot == timetable::Slot::second)
           secondSlots.push_back({child, nullptr});
         else
-          days_.push_back({child, &entry});
+          days_.push_back({child, window::findEntry(day.control)});
         break;
       }
     }
@@ -224,8 +227,8 @@ class Driver {
       return ra.top < rb.top;
     });
     if (secondSlots.size() == 2) {
-      secondSlots[0].entry = timetable::findEntry("cmdsenin2");
-      secondSlots[1].entry = timetable::findEntry("cmdrabu2");
+      secondSlots[0].entry = window::findEntry("cmdsenin2");
+      secondSlots[1].entry = window::findEntry("cmdrabu2");
       days_.insert(days_.end(), secondSlots.begin(), secondSlots.end());
     }
     if (days_.size() != timetable::entries.size() || !exitButton_ ||
