@@ -153,7 +153,9 @@ class Firefox:
     def __init__(self, desktop=None):
         self.desktop = desktop or Desktop()
         self.own_desktop = desktop is None
-        self.profile = tempfile.mkdtemp(prefix="jadwal-firefox-")
+        # In the display's home, which goes with it.
+        self.profile = tempfile.mkdtemp(prefix="firefox-",
+                                        dir=self.desktop.home)
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
             for name, value in PREFERENCES.items():
                 prefs.write(f"user_pref({json.dumps(name)}, "
