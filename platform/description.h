@@ -74,6 +74,8 @@ struct Arrangement {
   Twips clientWidth;
   Twips clientHeight;
   std::span<const ControlPlace> places;
+  // For screens narrower still than this arrangement; null: none.
+  const Arrangement* narrower = nullptr;
 };
 
 struct WindowDescription {

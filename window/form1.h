@@ -122,10 +122,38 @@ inline constexpr auto form1NarrowPlaces =
         {"cmdkeluar", {4185, 4800, 1095, 375}},
     });
 
+// Narrower still (320 pixels, the least width a page is read at without
+// sideways scrolling): the heading on two lines, the result box and
+// KELUAR's right edge 40 pixels further left.
+inline constexpr auto form1NarrowestPlaces =
+    std::to_array<platform::ControlPlace>({
+        {"Image1", {-120, 0, 7500, 5625}},
+        {"LBLJADWAL", {120, 180, 4560, 495}},
+        {"Label1", {120, 840, 1695, 375}},
+        {"cmdsenin", {120, 1320, 1095, 495}},
+        {"cmdsenin2", {1200, 1440, 855, 375}},
+        {"cmdselasa", {120, 1920, 1095, 495}},
+        {"cmdrabu", {120, 2520, 1095, 495}},
+        {"cmdrabu2", {1200, 2640, 855, 375}},
+        {"cmdkamis", {2880, 1320, 1095, 495}},
+        {"cmdjumat", {2880, 1920, 1095, 495}},
+        {"cmdsabtu", {2880, 2520, 1095, 495}},
+        {"cmdminggu", {2880, 3120, 1095, 375}},
+        {resultBox, {120, 3600, 4560, 975}},
+        {"cmdkeluar", {3585, 4800, 1095, 375}},
+    });
+
+inline constexpr platform::Arrangement Form1Narrowest{
+    .clientWidth = 4800,
+    .clientHeight = 5295,
+    .places = form1NarrowestPlaces,
+};
+
 inline constexpr platform::Arrangement Form1Narrow{
     .clientWidth = 5400,
     .clientHeight = 5295,
     .places = form1NarrowPlaces,
+    .narrower = &Form1Narrowest,
 };
 
 inline constexpr platform::WindowDescription Form1{

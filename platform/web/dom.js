@@ -3,9 +3,10 @@
 // queued for the runtime's event loop, and the page's message box.
 //
 // Input is taken from the page's first paint, before this script and the
-// wasm have arrived (the page's own script, early.js, keeps it until this
-// runs, and its rules for keys are this one's): a press made then waits in
-// the queue and is answered once the runtime has attached to the page.
+// wasm have arrived (the page's own script, early.js, keeps it until the
+// runtime has attached to the page, and its rules for keys are this one's):
+// each press made then is answered afterwards, in turn, as if it were made
+// then.
 //
 // The kinds of event posted to the loop are the runtime's: the build gives
 // their numbers to both (platform/web/CMakeLists.txt).
@@ -18,6 +19,10 @@ mergeInto(LibraryManager.library, {
     places: null,  // element -> place
     letters: null,  // the access letters the page's buttons show
     queue: null,
+    early: null,  // the presses kept before the runtime attached, not yet
+                  // answered: [event, the focused element then]
+    histories: null,  // text input -> its undo history
+    answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
     ended: false,
 
@@ -27,9 +32,20 @@ mergeInto(LibraryManager.library, {
       page.places = new Map();
       page.letters = new Set();
       page.queue = [];
-      // What the page's own script kept of the presses made before this
-      // one ran (page.cpp), its listeners gone from here on.
-      var early = window.jadwalEarly ? window.jadwalEarly() : [];
+      page.early = [];
+      page.histories = new Map();
+      // The site kept for use offline, where the browser allows workers
+      // (https, or this machine).
+      if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('sw.js').catch(function() {});
+    },
+
+    // The runtime has attached to the page: its input is the runtime's from
+    // here on. Until now the page's own script kept every press (early.js),
+    // also after this script had run, while the wasm was still on its way.
+    attach: function() {
+      var page = jadwalPage;
+      page.early = window.jadwalEarly ? window.jadwalEarly() : [];
       // A press on the window outside its controls leaves the focus where
       // it was, as on the desktop.
       document.addEventListener('mousedown', function(event) {
@@ -42,17 +58,57 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function(event) {
         page.key(event, document.activeElement);
       }, true);
+      document.addEventListener('beforeinput', page.beforeInput, true);
+      document.addEventListener('input', page.input, true);
       for (var button of document.querySelectorAll('[aria-keyshortcuts]'))
         page.letters.add(button.getAttribute('aria-keyshortcuts').slice(-1));
-      // The site kept for use offline, where the browser allows workers
-      // (https, or this machine).
-      if ('serviceWorker' in navigator)
-        navigator.serviceWorker.register('sw.js').catch(function() {});
-      // In the order they came, each once; what the browser would have done
-      // with them was stopped when they came.
-      for (var kept of early) {
-        if (kept[0].type === 'click') page.press(kept[0]);
-        else if (kept[0].type === 'keydown') page.key(kept[0], kept[1]);
+      // The kept presses start from where the focus was at the first.
+      var first = page.early.length && page.early[0][1];
+      if (first && first.focus) first.focus();
+    },
+
+    // The kept presses, each answered as if it were made now, in turn: one
+    // at a time while the runtime waits for input (in its loop, or in the
+    // message box that an earlier one opened), until one gives it something
+    // to do.
+    replay: function() {
+      var page = jadwalPage;
+      var box = page.box();
+      var asking = box.open;
+      while (page.early.length && !page.ended && !page.queue.length &&
+             box.open === asking) {
+        var event = page.early.shift()[0];
+        if (event.type === 'click') {
+          var control = event.target.closest &&
+                        event.target.closest('button, input');
+          if (!control || box.open) continue;
+          // A pointer's press took the focus when it came.
+          if (event.detail) control.focus();
+          page.press(event);
+        } else if (event.type === 'keydown') {
+          page.replayKey(event);
+        }
+      }
+    },
+
+    replayKey: function(event) {
+      var page = jadwalPage;
+      var focused = document.activeElement;
+      var box = page.box();
+      var plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+      if (event.repeat) return;
+      // Enter and Space pressed a button: the one that has the focus now.
+      var pressed = plain && (event.key === 'Enter' || event.key === ' ') &&
+                    event.target.tagName === 'BUTTON' && focused &&
+                    focused.tagName === 'BUTTON';
+      if (box.open) {
+        if (plain && event.key === 'Escape') page.answerCancel();
+        else if (pressed && box.contains(focused)) focused.click();
+        else if (event.key === 'Tab') page.boxKey(event);
+      } else if (pressed) {
+        page.post({kind: {{{ JADWAL_PAGE_CLICK }}}, element: focused});
+      } else {
+        page.key(event, focused);
       }
     },
 
@@ -93,6 +149,120 @@ mergeInto(LibraryManager.library, {
           page.post({kind: {{{ JADWAL_PAGE_ACCESS_KEY }}}, element: focused,
                      letter: letter});
       }
+    },
+
+    // The result box's own undo. The browser keeps one history of edits
+    // for the page, which outlives a text the program puts: its steps,
+    // undone on that text, splice the two. Its undo and redo still run (it
+    // offers them only while it has steps), but what they leave is put
+    // right at once from the page's own history, kept beside the box's
+    // text as it truly is: a put starts it afresh, as on the desktop; a
+    // step is the span an edit changed (a long paste costs its own length
+    // once, not a copy of the text at every step), and a run of typing or
+    // deleting is one step, as the browser makes it.
+    historyOf: function(input) {
+      var page = jadwalPage;
+      var history = page.histories.get(input);
+      if (!history) {
+        history = {undo: [], redo: [], text: input.value, selection: null,
+                   before: null, typing: false};
+        page.histories.set(input, history);
+      }
+      return history;
+    },
+
+    selectionOf: function(input) {
+      return [input.selectionStart, input.selectionEnd];
+    },
+
+    restart: function(input) {
+      var history = jadwalPage.historyOf(input);
+      history.undo = [];
+      history.redo = [];
+      history.text = input.value;
+      history.typing = false;
+    },
+
+    beforeInput: function(event) {
+      if (event.target.tagName === 'INPUT')
+        jadwalPage.historyOf(event.target).before =
+            jadwalPage.selectionOf(event.target);
+    },
+
+    input: function(event) {
+      var page = jadwalPage;
+      var input = event.target;
+      var type = event.inputType;
+      if (input.tagName !== 'INPUT') return;
+      var history = page.historyOf(input);
+      var selection = history.before || page.selectionOf(input);
+      history.before = null;
+      if (type === 'historyUndo' || type === 'historyRedo') {
+        var undo = type === 'historyUndo';
+        var step = (undo ? history.undo : history.redo).pop();
+        var text = history.text;
+        if (step) {
+          (undo ? history.redo : history.undo).push(step);
+          var from = undo ? step.inserted : step.removed;
+          text = text.slice(0, step.at) + (undo ? step.removed : step.inserted) +
+                 text.slice(step.at + from.length);
+          history.text = text;
+        }
+        input.value = text;
+        var at = step ? (undo ? step.selectionBefore : step.selectionAfter) :
+                        [text.length, text.length];
+        input.setSelectionRange(at[0], at[1]);
+        history.typing = false;
+        return;
+      }
+      // The span this edit changed: what is alike before and after it
+      // is kept out.
+      var before = history.text;
+      var after = input.value;
+      var shorter = Math.min(before.length, after.length);
+      var head = 0;
+      while (head < shorter && before.charCodeAt(head) === after.charCodeAt(head))
+        ++head;
+      var tail = 0;
+      while (tail < shorter - head &&
+             before.charCodeAt(before.length - 1 - tail) ===
+                 after.charCodeAt(after.length - 1 - tail))
+        ++tail;
+      var edit = {at: head, removed: before.slice(head, before.length - tail),
+                  inserted: after.slice(head, after.length - tail),
+                  selectionBefore: selection,
+                  selectionAfter: page.selectionOf(input)};
+      history.text = after;
+      history.redo = [];
+      var typing = type === 'insertText' ||
+                   type === 'deleteContentBackward' ||
+                   type === 'deleteContentForward';
+      var last = history.typing && typing &&
+                 history.undo[history.undo.length - 1];
+      history.typing = typing;
+      if (!last || !page.extend(last, edit)) history.undo.push(edit);
+    },
+
+    // One more key of a run of typing or deleting, where it continues the
+    // run's last step: that step, grown to cover it.
+    extend: function(step, edit) {
+      var end = step.at + step.inserted.length;
+      if (!edit.removed && edit.at === end) {
+        step.inserted += edit.inserted;  // typing on
+      } else if (!edit.inserted && edit.at + edit.removed.length === end) {
+        // Backspace: the run's own letters first, then what was before it.
+        var own = Math.min(edit.removed.length, step.inserted.length);
+        step.inserted = step.inserted.slice(0, step.inserted.length - own);
+        step.removed = edit.removed.slice(0, edit.removed.length - own) +
+                       step.removed;
+        step.at = Math.min(step.at, edit.at);
+      } else if (!edit.inserted && edit.at === end) {
+        step.removed += edit.removed;  // Delete
+      } else {
+        return false;
+      }
+      step.selectionAfter = edit.selectionAfter;
+      return true;
     },
 
     post: function(event) {
@@ -136,6 +306,7 @@ mergeInto(LibraryManager.library, {
 
   jadwal_ready__deps: ['$jadwalPage'],
   jadwal_ready: function() {
+    jadwalPage.attach();
     document.documentElement.classList.add('ready');
   },
 
@@ -151,6 +322,7 @@ mergeInto(LibraryManager.library, {
         HEAP32[letter >> 2] = event.letter ? event.letter.charCodeAt(0) : 0;
         wakeUp();
       }
+      page.replay();
       if (page.queue.length) deliver();
       else page.wake = deliver;
     });
@@ -168,6 +340,7 @@ mergeInto(LibraryManager.library, {
     // text.
     input.setSelectionRange(0, 0);
     input.scrollLeft = 0;
+    jadwalPage.restart(input);
     // Told once to a screen reader: the input's value is not a live region.
     var news = document.getElementById(input.id + '-news');
     if (news) news.textContent = input.value;
@@ -180,6 +353,9 @@ mergeInto(LibraryManager.library, {
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
+    // A report of a start that failed comes before the runtime attached:
+    // the program is there all the same, and the box is its to answer.
+    if (window.jadwalEarly) window.jadwalEarly();
     return Asyncify.handleSleep(function(wakeUp) {
       document.getElementById('box-title').textContent =
           UTF16ToString(title, titleLength * 2);
@@ -191,18 +367,23 @@ mergeInto(LibraryManager.library, {
       cancel.hidden = !withCancel;
       function answer(value) {
         ok.onclick = cancel.onclick = box.oncancel = null;
+        jadwalPage.answerCancel = null;
         box.close();
         wakeUp(value);
       }
       ok.onclick = function() { answer(1); };
       cancel.onclick = function() { answer(0); };
       // Esc: Cancel, or OK when there is no Cancel.
+      jadwalPage.answerCancel = function() { answer(withCancel ? 0 : 1); };
       box.oncancel = function(event) {
         event.preventDefault();
-        answer(withCancel ? 0 : 1);
+        jadwalPage.answerCancel();
       };
       box.showModal();
       ok.focus();
+      // The presses kept from before the program came that follow the one
+      // that asked are the box's.
+      jadwalPage.replay();
     });
   },
 

@@ -1,7 +1,15 @@
 // In the page itself, so that it runs before the page paints: the presses
-// made before the runtime's script has run, kept for it (dom.js takes them
-// and answers each in turn). What the browser itself would do with them is
-// stopped here, by the rules the script then follows too.
+// made before the program is there, kept for it (dom.js takes them once the
+// runtime has attached to the page, and answers each in turn). What the
+// browser itself would do with them is stopped here, by the rules the script
+// then follows too; so is the click that Enter or Space would make on a
+// button, the key itself being kept.
+//
+// It also watches the start: when the program's script or wasm does not
+// arrive, is refused or fails, or the program is not there after a minute
+// (longer than the slowest link takes to bring the site), the window is made
+// inert and dimmed and the page says so (its notice, #trouble); the program
+// taking the kept presses takes back a notice that only the time put up.
 (function () {
   // What the window does with a key rather than the browser: a held Enter
   // or Space presses once ('held', its repeats answer nothing), Tab moves
@@ -16,23 +24,57 @@
   };
   var kept = [];
   var kinds = ['mousedown', 'click', 'keydown'];
+  var root = document.documentElement;
   function keep(event) {
     if (event.type === 'mousedown') {
       if (!event.target.closest('button, input, dialog'))
         event.preventDefault();
       return;
     }
-    if (event.type === 'keydown' && window.jadwalKeyRule(event))
+    if (event.type === 'keydown' &&
+        (window.jadwalKeyRule(event) ||
+         (event.key === 'Enter' || event.key === ' ') &&
+             event.target.tagName === 'BUTTON'))
       event.preventDefault();
     kept.push([event, document.activeElement]);
   }
-  kinds.forEach(function (kind) {
-    document.addEventListener(kind, keep, true);
-  });
-  window.jadwalEarly = function () {
+  function listen(on) {
     kinds.forEach(function (kind) {
-      document.removeEventListener(kind, keep, true);
+      if (on) document.addEventListener(kind, keep, true);
+      else document.removeEventListener(kind, keep, true);
     });
-    return kept;
+  }
+  function show(failed) {
+    var notice = document.getElementById('trouble');
+    root.classList.toggle('failed', failed);
+    if (notice) notice.hidden = !failed;
+    for (var element of document.body.children)
+      if (element !== notice) element.inert = failed;
+  }
+  function fail() {
+    if (root.classList.contains('ready') ||
+        root.classList.contains('failed')) return;
+    listen(false);
+    kept = [];
+    if (document.body) show(true);
+    else document.addEventListener('DOMContentLoaded', fail);
+  }
+  // A script that does not load or a page error; a picture that fails is no
+  // failure.
+  addEventListener('error', function (event) {
+    if (!(event.target instanceof Element) ||
+        event.target.tagName === 'SCRIPT') fail();
+  }, true);
+  addEventListener('unhandledrejection', fail);
+  var late = setTimeout(fail, 60000);
+  listen(true);
+  // The program is there: the presses so far, once; the watch ends.
+  window.jadwalEarly = function () {
+    clearTimeout(late);
+    listen(false);
+    if (root.classList.contains('failed')) show(false);
+    var taken = kept;
+    kept = [];
+    return taken;
   };
 })();

@@ -2,12 +2,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/layout.h"
 
@@ -87,6 +90,29 @@ std::string sha256Base64(std::string_view text) {
                        digest.data());
   return digest.data();
 }
+
+// What the page says when the program cannot run: with scripts on, when it
+// did not arrive or failed (shown by early.js); with scripts off, in
+// place of it, where the focus starts. In the page's language, and in
+// English.
+constexpr std::string_view troubleNotice =
+    "<div id=\"trouble\" class=\"trouble\" role=\"alert\" hidden>\n"
+    "<p><strong>Jadwal tidak dapat dimulai.</strong> Muat ulang halaman ini. "
+    "Jika tetap gagal, buka halaman ini di peramban lain yang menjalankan "
+    "JavaScript.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start.</strong> Reload "
+    "the page. If it still fails, open it in another browser with JavaScript "
+    "on.</p>\n"
+    "</div>\n"
+    "<noscript><div class=\"trouble\" role=\"alert\" tabindex=\"-1\" "
+    "autofocus>\n"
+    "<p><strong>Jadwal tidak dapat dimulai: JavaScript tidak aktif.</strong> "
+    "Aktifkan JavaScript untuk halaman ini di pengaturan peramban, lalu muat "
+    "ulang halaman.</p>\n"
+    "<p lang=\"en\"><strong>The timetable could not start: JavaScript is "
+    "off.</strong> Turn JavaScript on for this page in the browser's "
+    "settings, then reload the page.</p>\n"
+    "</div></noscript>\n";
 
 // A caption as shown, its access letter underlined as the desktop shows it.
 std::string captionMarkup(std::u16string_view caption) {
@@ -234,9 +260,9 @@ std::string markup(const WindowDescription& window, std::string_view script,
          escaped(script) +
          "\" defer></script>\n"
          "</head>\n"
-         "<body>\n"
-         "<div id=\"" +
-         escaped(window.name) + "\">\n" + controls + "</div>\n" + news +
+         "<body>\n" +
+         std::string(troubleNotice) + "<div id=\"" + escaped(window.name) +
+         "\">\n" + controls + "</div>\n" + news +
          // The message box, filled in each time it is asked.
          "<dialog id=\"box\" role=\"alertdialog\" "
          "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
@@ -255,16 +281,83 @@ std::string rule(std::string_view selector, std::string_view declarations) {
   return std::string(selector) + " { " + std::string(declarations) + " }\n";
 }
 
+// A length in the root's font size, so that the page's text follows the
+// size a user gives the browser's text (16 pixels unless changed).
+std::string rem(int pixels) {
+  std::string out = std::to_string(pixels / 16);
+  if (int rest = pixels % 16 * 625; rest) {  // sixteenths: 0.0625 each
+    std::string digits = std::to_string(rest);
+    digits.insert(0, 4 - digits.size(), '0');
+    while (digits.back() == '0') digits.pop_back();
+    out += "." + digits;
+  }
+  return out + "rem";
+}
+
+// The same in em: in a media query, the browser's text size.
+std::string em(int pixels) {
+  const std::string length = rem(pixels);
+  return length.substr(0, length.size() - 3) + "em";
+}
+
 std::string fontDeclarations(const Font& font) {
   return "font-family: " + fontFamily(font) +
-         "; font-size: " + px(fontPixelHeight(font, cssDpi)) +
+         "; font-size: " + rem(fontPixelHeight(font, cssDpi)) +
          "; font-weight: " + std::to_string(font.weight) + ";";
 }
 
 using Places = std::function<TwipRect(const ControlDescription&)>;
 
+// The grid's tracks along one axis, between each pair of neighbouring
+// edges: each as wide as in the arrangement at least, and where a control's
+// text needs more (a larger text than the window was drawn for), as much as
+// its longest word across and its wrapped lines down. Where two controls
+// overlap (a strip along their common edge), the tracks across the strip
+// stay as drawn, so that growing never widens the overlap.
+std::string tracks(const std::vector<int>& edges,
+                   const std::vector<PixelRect>& boxes, bool across) {
+  std::vector<std::pair<int, int>> strips;
+  for (std::size_t a = 0; a < boxes.size(); ++a)
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const PixelRect& p = boxes[a];
+      const PixelRect& q = boxes[b];
+      const int left = std::max(p.left, q.left);
+      const int right = std::min(p.left + p.width, q.left + q.width);
+      const int top = std::max(p.top, q.top);
+      const int bottom = std::min(p.top + p.height, q.top + q.height);
+      if (left >= right || top >= bottom) continue;
+      if ((right - left <= bottom - top) == across)
+        strips.push_back(across ? std::pair{left, right}
+                                : std::pair{top, bottom});
+    }
+  std::string out;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int from = edges[i];
+    const int to = edges[i + 1];
+    bool fixed = false;
+    for (const auto& [start, end] : strips)
+      fixed = fixed || (start <= from && to <= end);
+    out += (out.empty() ? "" : " ") +
+           (fixed ? px(to - from)
+                  : "minmax(" + px(to - from) + ", " +
+                        (across ? "min-content" : "max-content") + ")");
+  }
+  return out;
+}
+
+// The grid line of an edge (lines count from 1).
+int line(const std::vector<int>& edges, int edge) {
+  return static_cast<int>(std::lower_bound(edges.begin(), edges.end(), edge) -
+                          edges.begin()) +
+         1;
+}
+
 // Where the window's controls are, in one arrangement: the client area's
-// size, each control's box, and the pictures.
+// size, each control's box, and the pictures. The controls lie on a grid
+// whose lines are their edges, so that at the text size the window was
+// drawn for each is exactly where the arrangement puts it, and a control
+// whose text outgrows it grows with it, moving its neighbours rather than
+// covering them.
 std::string placing(const WindowDescription& window, Twips clientWidth,
                     Twips clientHeight, const Places& placeOf) {
   // Pictures are painted by the window beneath every control, at their
@@ -281,10 +374,25 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
         comma + ("url(\"" + std::string(pictureFile(control->picture)) + "\")");
     positions += comma + px(at.left) + " " + px(at.top);
   }
+  std::vector<PixelRect> boxes;
+  std::vector<int> xs = {0, toPixels(clientWidth, cssDpi)};
+  std::vector<int> ys = {0, toPixels(clientHeight, cssDpi)};
+  for (const ControlDescription& control : window.controls) {
+    if (control.kind == ControlKind::image) continue;
+    const PixelRect at = toPixels(placeOf(control), cssDpi);
+    boxes.push_back(at);
+    xs.insert(xs.end(), {at.left, at.left + at.width});
+    ys.insert(ys.end(), {at.top, at.top + at.height});
+  }
+  for (auto* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
   std::string css =
       rule("#" + std::string(window.name),
-           "position: relative; width: " + px(toPixels(clientWidth, cssDpi)) +
-               "; height: " + px(toPixels(clientHeight, cssDpi)) + ";");
+           "display: grid; width: max-content; grid-template-columns: " +
+               tracks(xs, boxes, true) +
+               "; grid-template-rows: " + tracks(ys, boxes, false) + ";");
   if (!images.empty())
     css += rule("body", "background-image: " + images +
                             "; background-repeat: no-repeat; "
@@ -293,14 +401,19 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     const PixelRect at = toPixels(placeOf(control), cssDpi);
-    std::string declarations = "left: " + px(at.left) + "; top: " + px(at.top) +
-                               "; width: " + px(at.width) +
-                               "; height: " + px(at.height) + ";";
+    std::string declarations =
+        "grid-column: " + std::to_string(line(xs, at.left)) + " / " +
+        std::to_string(line(xs, at.left + at.width)) +
+        "; grid-row: " + std::to_string(line(ys, at.top)) + " / " +
+        std::to_string(line(ys, at.top + at.height)) + ";";
     if (control.kind == ControlKind::textBox) {
-      // One line of text at the top of the box, as Windows draws an edit.
-      const int line = fontPixelHeight(fontOf(window, control), cssDpi) + 4;
-      declarations += " line-height: " + px(line) + "; padding: 1px 2px " +
-                      px(at.height - 2 - 1 - line) + ";";
+      // One line of text at the top of the box, as Windows draws an edit:
+      // the line 4 pixels taller than the text, beneath it what is left of
+      // the box (borders and padding take 3 pixels).
+      declarations +=
+          " line-height: calc(1em + 4px); padding: 1px 2px "
+          "max(0px, calc(" +
+          px(at.height - 3 - 4) + " - 1em));";
     }
     css += rule("#" + std::string(control.name), declarations);
   }
@@ -315,10 +428,14 @@ std::string styles(const WindowDescription& window) {
       rule("body", "margin: 0; background-color: " + rgb(window.background) +
                        "; " + fontDeclarations(window.font)) +
       rule("#" + std::string(window.name) + " > *",
-           "position: absolute; box-sizing: border-box; margin: 0; "
-           "padding: 0; font: inherit; color: rgb(0, 0, 0);") +
+           "box-sizing: border-box; min-width: 0; min-height: 0; "
+           "margin: 0; padding: 0; font: inherit; color: rgb(0, 0, 0); "
+           "place-self: stretch;") +
       // Labels: transparent, wrapped, drawn from the top.
       rule("h1, p", "overflow: hidden;") +
+      // A caption clear of the focus ring when its button has grown
+      // around it.
+      rule("#" + std::string(window.name) + " > button", "padding: 0 3px;") +
       // Buttons and the edit as the desktop draws them.
       rule("button",
            "background: rgb(240, 240, 240); border: 1px solid "
@@ -329,13 +446,21 @@ std::string styles(const WindowDescription& window) {
       rule("button:active",
            "background: rgb(204, 228, 247); border-color: "
            "rgb(0, 84, 153);") +
+      // The focus: a ring of 2 pixels inside the control, on its own
+      // face, where it contrasts whatever lies behind the window; in
+      // forced colours in the system's colour for it.
       rule("button:focus-visible, button:focus",
-           "outline: 1px dotted rgb(0, 0, 0); outline-offset: -4px;") +
+           "outline: 2px solid rgb(0, 0, 0); outline-offset: -4px;") +
       rule("input",
            "background: rgb(255, 255, 255); border: 1px solid "
-           "rgb(122, 122, 122); outline: none;") +
-      rule("input:focus", "border-color: rgb(0, 120, 215);") +
-      rule("u", "text-decoration-thickness: 1px;") +
+           "rgb(122, 122, 122); outline: none; contain: inline-size;") +
+      rule("input:focus",
+           "border-color: rgb(0, 120, 215); outline: 2px solid "
+           "rgb(0, 95, 184); outline-offset: -3px;") +
+      "@media (forced-colors: active) {\n" +
+      rule("button:focus-visible, button:focus, input:focus",
+           "outline-color: Highlight;") +
+      "}\n" + rule("u", "text-decoration-thickness: 1px;") +
       // The live region: read, not seen.
       rule(".news",
            "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
@@ -353,26 +478,31 @@ std::string styles(const WindowDescription& window) {
       css += rule("#" + std::string(control.name), declarations.substr(1));
   }
   css += placing(window, window.clientWidth, window.clientHeight, described);
-  if (const Arrangement* narrow = window.narrow) {
-    // Where the window does not fit across the screen.
+  // Where the window does not fit across the screen, the next narrower
+  // arrangement. In em, the browser's text size: where a user has made the
+  // text larger, a narrower arrangement is taken sooner.
+  Twips wider = window.clientWidth;
+  for (const Arrangement* narrow = window.narrow; narrow;
+       narrow = narrow->narrower) {
     const Places placed = [&](const ControlDescription& control) {
       for (const ControlPlace& place : narrow->places)
         if (place.name == control.name) return place.rect;
       return control.rect;
     };
-    css +=
-        "@media (max-width: " + px(toPixels(window.clientWidth, cssDpi) - 1) +
-        ") {\n" +
-        placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
-        "}\n";
+    css += "@media (max-width: " + em(toPixels(wider, cssDpi) - 1) + ") {\n" +
+           placing(window, narrow->clientWidth, narrow->clientHeight, placed) +
+           "}\n";
+    wider = narrow->clientWidth;
   }
   // The message box, over the window; what is behind it stays visible.
   css += rule("#box",
               "padding: 0; border: 1px solid rgb(107, 107, 107); "
               "background: rgb(240, 240, 240); color: rgb(0, 0, 0); "
-              "font: 400 12px \"Liberation Sans\", \"DejaVu Sans\", "
-              "sans-serif; min-width: 240px; box-shadow: 0 4px 12px "
-              "rgba(0, 0, 0, 0.35);") +
+              "font: 400 " +
+                  rem(12) +
+                  " \"Liberation Sans\", \"DejaVu Sans\", "
+                  "sans-serif; min-width: 240px; box-shadow: 0 4px 12px "
+                  "rgba(0, 0, 0, 0.35);") +
          rule("#box::backdrop", "background: transparent;") +
          rule("#box-title",
               "margin: 0; padding: 5px 8px; font: inherit; "
@@ -387,14 +517,26 @@ std::string styles(const WindowDescription& window) {
               "no-repeat;") +
          rule("#box[data-icon=error] #box-icon",
               "background: url(\"error.svg\") center / contain no-repeat;") +
-         rule("#box-text", "margin: 0; white-space: pre;") +
+         rule("#box-text", "margin: 0; white-space: break-spaces;") +
          rule(".box-buttons",
               "display: flex; justify-content: flex-end; gap: 8px; "
               "padding: 10px 12px;") +
          rule(".box-buttons button",
-              "width: 75px; height: 23px; font: inherit; color: "
-              "rgb(0, 0, 0);") +
+              "min-width: 75px; min-height: 23px; padding: 0 6px; "
+              "font: inherit; color: rgb(0, 0, 0);") +
          rule("[hidden]", "display: none;");
+  // The program cannot run: the window dimmed, the notice over it.
+  css += rule(".trouble",
+              "position: absolute; z-index: 1; left: 8px; top: 8px; "
+              "box-sizing: border-box; width: min(26rem, calc(100% - 16px)); "
+              "padding: 0 0.75rem; background: rgb(255, 255, 255); "
+              "color: rgb(0, 0, 0); border: 2px solid rgb(192, 0, 0); "
+              "font: 400 1rem/1.35 \"Liberation Sans\", \"DejaVu Sans\", "
+              "sans-serif;") +
+         rule(".trouble p", "margin: 0.6em 0;") +
+         rule(".failed #" + std::string(window.name), "opacity: 0.4;") +
+         "@media (scripting: none) {\n" +
+         rule("#" + std::string(window.name), "opacity: 0.4;") + "}\n";
   return css;
 }
 

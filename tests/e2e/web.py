@@ -8,13 +8,17 @@ scenarios.py.
 """
 
 import math
+import os
+import shutil
 
 from e2e.reader import READ_IN_ORDER
 from harness import looks
 from harness.app import check
+from harness.browser import Chromium, Site
 from harness.desktop import wait_for
 from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
-                              NARROW_CLIENT_SIZE, NARROW_PLACES, PLACES,
+                              NARROW_CLIENT_SIZE, NARROW_PLACES,
+                              NARROWEST_PLACES, PLACES, TAB_CYCLE,
                               QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
                               describe)
 
@@ -194,22 +198,31 @@ def page_failing_put(app, target):
 
 # What Chromium reports ------------------------------------------------------
 
-def _ax_in_order(app):
+def _ax_in_order(app_or_page):
     """The accessibility tree's nodes that are not ignored, in reading order
-    (depth first from the root)."""
-    nodes = app.page.accessibility_tree()
+    (depth first from the root), each with its parent and children."""
+    page = getattr(app_or_page, "page", app_or_page)
+    nodes = page.accessibility_tree()
     by_id = {n["nodeId"]: n for n in nodes}
     order = []
 
     def walk(node, parent):
         node["parent"] = parent
+        node["children"] = [by_id[c] for c in node.get("childIds", [])
+                            if c in by_id]
         if not node.get("ignored"):
             order.append(node)
-        for child in node.get("childIds", []):
-            if child in by_id:
-                walk(by_id[child], node)
+        for child in node["children"]:
+            walk(child, node)
     walk(next(n for n in nodes if n.get("parentId") is None), None)
     return order
+
+
+def _text_of(node):
+    """The text a screen reader reads inside a node."""
+    if _value(node, "role") == "StaticText":
+        return _value(node, "name")
+    return " ".join(filter(None, (_text_of(c) for c in node["children"])))
 
 
 def _value(node, field):
@@ -418,21 +431,197 @@ def looks_at_scale(app, target):
 
 def markup_alone(app, target):
     """The page shows the finished window from its markup and styles
-    alone: with the script refused, it looks as the running program does
-    at its start (the focus on cmdsenin included); nothing moves or flashes
-    when the program attaches to it."""
+    alone: with the script still on its way, it looks as the running
+    program does at its start (the focus on cmdsenin included); nothing
+    moves or flashes when the program attaches to it."""
     app.move_pointer_away()
     running = app.screenshot()
-    bare = app.browser.open(app.site.url, *app.size, app.scale,
-                            blocked=["*.js"], network_only=True)
-    ran = bare.evaluate("document.documentElement.classList.contains('ready')")
-    check(not ran, "the program ran with its script refused")
+    bare, held = _open_holding(app, "*/jadwal.js")
     bare.mouse("mouseMoved", 2, 330)
     shot = bare.screenshot()
     box = (0, 0, running.width, running.height)
     same = looks.same_share(running, box, shot, box)
     check(same >= 0.999, f"without its script the page differs from the "
                          f"running program in {1 - same:.1%} of its pixels")
+    bare.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+
+
+# The focus ---------------------------------------------------------------------
+
+# The colours the page is seen in: the media features DevTools emulates.
+COLOUR_MODES = [
+    ("normal colours", []),
+    ("forced colours", [{"name": "forced-colors", "value": "active"}]),
+    ("forced colours, dark", [{"name": "forced-colors", "value": "active"},
+                              {"name": "prefers-color-scheme",
+                               "value": "dark"}]),
+]
+RING = 2  # the least width of the focus indicator, CSS pixels
+RING_CONTRAST = 3
+
+
+def _check_ring(mode, control, unfocused, focused, box):
+    ring = looks.focus_ring(unfocused, focused, box)
+    for side, found in ring.items():
+        check(found is not None, f"in {mode} the focus on {control} shows "
+                                 f"nothing on its {side} side")
+        thickness, change, around = found
+        check(thickness >= RING, f"in {mode} the focus on {control} is "
+                                 f"{thickness} px thick on its {side} side")
+        check(change >= RING_CONTRAST and around >= RING_CONTRAST,
+              f"in {mode} the focus on {control}'s {side} side contrasts "
+              f"{change:.1f}:1 with the same place unfocused and "
+              f"{around:.1f}:1 with what is inside it")
+
+
+def focus_visible(app, target):
+    """A focus indicator at least 2 pixels thick, contrasting 3:1 with the
+    same place unfocused and with what is beside it, on every control the
+    focus reaches (the box and every button, the question's too), in normal
+    and in forced colours; measured on screenshots."""
+    for mode, features in COLOUR_MODES:
+        app.page.send("Emulation.setEmulatedMedia", {"features": features})
+        app.move_pointer_away()
+        shots = {}
+        for _ in TAB_CYCLE:
+            app.key("Tab")
+            shots[app.focused()] = app.screenshot()
+        check(sorted(shots) == sorted(TAB_CYCLE),
+              f"Tab reached only {sorted(shots)}")
+        for number, control in enumerate(TAB_CYCLE):
+            before = TAB_CYCLE[number - 1]
+            _check_ring(mode, control, shots[before], shots[control],
+                        PLACES[control])
+        app.click("cmdkeluar")
+        app.question()
+        app.move_pointer_away()
+        asked = {}
+        for _ in range(2):
+            asked[app.question()["focused"]] = (app.screenshot(),
+                                                app.page.evaluate("""
+                [...document.querySelectorAll('#box button')].map(b => {
+                    const r = b.getBoundingClientRect();
+                    return [r.x, r.y, r.width, r.height].map(Math.round);
+                })"""))
+            app.key("Tab")
+        for number, button in enumerate(("OK", "Cancel")):
+            other = ("Cancel", "OK")[number]
+            _check_ring(mode, button, asked[other][0], asked[button][0],
+                        tuple(asked[button][1][number]))
+        app.key("Escape")
+        app.wait_closed()
+
+
+# When it cannot run -----------------------------------------------------------
+
+# What the page says, in its language and in English, when the program
+# cannot run.
+CANNOT_START = ("Jadwal tidak dapat dimulai", "The timetable could not start")
+
+
+def _cut(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    with open(path, "wb") as file:
+        file.write(data[:len(data) // 2])
+
+
+def _empty(path):
+    open(path, "wb").close()
+
+
+# How the site reaches the browser: a change to its folder, the types it is
+# served with, the requests that fail, scripts off, and a browser without
+# WebAssembly (as one whose hardened mode turns it off).
+NO_WASM = "delete window.WebAssembly;"
+BROKEN = [
+    ("the wasm cut short", {"jadwal.wasm": _cut}, {}, (), False, None),
+    ("the wasm empty", {"jadwal.wasm": _empty}, {}, (), False, None),
+    ("the wasm blocked", {}, {}, ("*.wasm",), False, None),
+    ("the script missing", {"jadwal.js": os.remove}, {}, (), False, None),
+    ("the script refused for its type", {}, {".js": "text/csv"}, (), False,
+     None),
+    ("the script blocked", {}, {}, ("*/jadwal.js",), False, None),
+    ("scripts off", {}, {}, (), True, None),
+    ("a browser without WebAssembly", {}, {}, (), False, NO_WASM),
+]
+
+
+def _notice(page):
+    """The notice as shown: its text, whether its middle is on top, where
+    the focus is, and the window's controls still offered."""
+    return page.evaluate("""(() => {
+        const shown = [...document.querySelectorAll('.trouble')]
+            .filter(e => e.getClientRects().length);
+        const notice = shown[0];
+        if (!notice) return null;
+        const r = notice.getBoundingClientRect();
+        const top = document.elementFromPoint(r.x + r.width / 2,
+                                              r.y + r.height / 2);
+        return {text: notice.innerText,
+                inside: r.x >= 0 && r.y >= 0 && r.right <= innerWidth,
+                onTop: notice.contains(top),
+                inert: [...document.querySelectorAll('#Form1 > *')]
+                    .every(e => e.closest('[inert]')),
+                dimmed: getComputedStyle(document.getElementById('Form1'))
+                    .opacity};
+    })()""")
+
+
+def cannot_start(app, target):
+    """Whatever keeps the program from running (its wasm cut short, empty
+    or blocked, its script missing, refused or blocked, scripts off, no
+    WebAssembly), the page says so within seconds, in plain text that a
+    screen reader reads, over a dimmed window that no longer looks like the
+    working one."""
+    app.move_pointer_away()
+    running = app.screenshot()
+    whole = (0, 0, running.width, running.height)
+    for number, (case, changes, types, blocked, scripts_off, first_script) \
+            in enumerate(BROKEN):
+        folder = os.path.join(app.workdir, f"site-{number}")
+        shutil.copytree(app.site.folder, folder)
+        for name, change in changes.items():
+            change(os.path.join(folder, name))
+        with Site(folder, types) as site:
+            page = app.browser.open("about:blank", *app.size,
+                                    blocked=blocked, network_only=True)
+            if scripts_off:
+                page.send("Emulation.setScriptExecutionDisabled",
+                          {"value": True})
+            if first_script:
+                page.send("Page.addScriptToEvaluateOnNewDocument",
+                          {"source": first_script})
+            page.navigate(site.url)
+            notice = wait_for(lambda: _notice(page),
+                              f"the page to say, with {case}, that the "
+                              f"program cannot run", 5)
+            for words in CANNOT_START:
+                check(words in notice["text"], f"with {case} the notice "
+                                               f"reads {notice['text']!r}")
+            check(notice["inside"] and notice["onTop"],
+                  f"with {case} the notice is not wholly shown: {notice}")
+            check(float(notice["dimmed"]) < 1,
+                  f"with {case} the window is not dimmed")
+            check(scripts_off or notice["inert"],
+                  f"with {case} the window's controls are still offered")
+            page.mouse("mouseMoved", 2, 330)
+            same = looks.same_share(running, whole, page.screenshot(), whole)
+            check(same < 0.8, f"with {case} the page looks like the working "
+                              f"window ({same:.0%} of its pixels the same)")
+            # What a screen reader is given: the notice's text, and with
+            # scripts off the focus on it, where reading starts.
+            nodes = _ax_in_order(page)
+            alerts = [n for n in nodes if _value(n, "role") == "alert"]
+            check(len(alerts) == 1 and CANNOT_START[0] in _text_of(
+                alerts[0]), f"with {case} a screen reader is not given the "
+                            f"notice as one alert ({len(alerts)} alerts)")
+            if scripts_off:
+                focused = [n for n in nodes if _property(n, "focused") and
+                           _value(n, "role") != "RootWebArea"]
+                check(focused == alerts, f"with {case} the focus is on "
+                                         f"{[_text_of(n) for n in focused]}")
+            page.send("Page.close")
 
 
 
@@ -449,7 +638,42 @@ def _open_holding(app, pattern, first_script=None):
     page.post("Page.navigate", {"url": app.site.url})
     held = app.browser.wait_event("Fetch.requestPaused", page.session,
                                   after=mark)
+    # Shown, as a person sees it before pressing anything.
+    wait_for(lambda: page.evaluate(
+        "performance.getEntriesByName('first-contentful-paint').length"),
+        f"the page's first paint with {pattern} held back")
     return page, held
+
+
+def _page_time_passes(app, page, milliseconds):
+    """The page's own clock (its timers) moved on, with its requests still
+    where they were."""
+    mark = len(page.events())
+    page.send("Emulation.setVirtualTimePolicy",
+              {"policy": "advance", "budget": milliseconds})
+    app.browser.wait_event("Emulation.virtualTimeBudgetExpired",
+                           page.session, after=mark, timeout=30)
+
+
+def slow_link(app, target):
+    """On a link so slow that the wasm takes half a minute, the page says
+    nothing of failing; a minute on, it says it could not start; when the
+    wasm comes after all, the notice goes and the window answers."""
+    page, held = _open_holding(app, "*.wasm")
+    _page_time_passes(app, page, 30_000)
+    check(not _notice(page), "half a minute into the load the page says it "
+                             "cannot run")
+    _page_time_passes(app, page, 31_000)
+    check(_notice(page), "a minute into the load the page still looks as if "
+                         "it will run")
+    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    app.page = page
+    wait_for(lambda: page.evaluate(
+        "document.documentElement.classList.contains('ready')"),
+        "the program, come late, to be ready")
+    wait_for(lambda: not _notice(page), "the notice to go")
+    app.click("cmdsabtu")
+    app.expect_result(TEXTS["cmdsabtu"], "a click once the program came")
 
 
 def _cancel_then_press(app):
@@ -497,9 +721,6 @@ def press_before_script(app, target):
             get() { return value.get.call(this); },
             set(text) { window.given.push(text); value.set.call(this, text); },
         });""")
-    wait_for(lambda: page.evaluate(
-        "performance.getEntriesByName('first-contentful-paint').length"),
-        "the page's first paint with its script held back")
     page.click(*app.at("cmdrabu"))
     page.key("alt+j")
     page.click(*app.at("cmdkeluar"))
@@ -519,6 +740,139 @@ def press_before_script(app, target):
     _cancel_then_press(app)
     errors = page.console_errors()
     check(not errors, f"the console reports: {errors}")
+
+
+# Presses made while the wasm is on its way, and what they leave once the
+# program is there: the text in the result box, the question up or not, the
+# focus, whether the page ended. ("click", control) is a click at its place;
+# anything else is a key.
+EARLY_PRESSES = [
+    ("KELUAR, Esc, SENIN", [("click", "cmdkeluar"), "Escape",
+                            ("click", "cmdsenin")],
+     TEXTS["cmdsenin"], False, "cmdsenin", True),
+    ("KELUAR, Tab and Space on Cancel, Alt+R",
+     [("click", "cmdkeluar"), "Tab", "space", "alt+r"],
+     TEXTS["cmdrabu"], False, "cmdkeluar", True),
+    ("KELUAR, Esc, KELUAR again", [("click", "cmdkeluar"), "Escape",
+                                   ("click", "cmdkeluar")],
+     "", True, "OK", True),
+    ("Tab, Tab, Enter", ["Tab", "Tab", "Return"], TEXTS["cmdrabu"], False,
+     "cmdrabu", True),
+    ("JUM'AT, KELUAR, Enter on OK", [("click", "cmdjumat"),
+                                     ("click", "cmdkeluar"), "Return"],
+     None, False, None, False),
+]
+
+
+def early_presses_in_order(app, target):
+    """Every press made before the program is there is answered once it
+    is, in order, as if made then: also the keys meant for the question an
+    earlier press asks (Esc, Tab, Space and Enter on its Cancel and OK)."""
+    for case, presses, text, asking, focus, running in EARLY_PRESSES:
+        page, held = _open_holding(app, "*.wasm")
+        for press in presses:
+            if isinstance(press, tuple):
+                page.click(*app.at(press[1]))
+            else:
+                page.key(press)
+        page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+        app.page = page
+        if not running:
+            app.wait_ended(f"{case}, made before the program came")
+            continue
+        wait_for(lambda: page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            f"the program to come after {case}")
+        if asking:
+            state = app.question()
+            check(state["focused"] == focus, f"after {case} the question's "
+                                             f"focus is on {state['focused']}")
+        else:
+            wait_for(lambda: app.value() == text and app.focused() == focus,
+                     f"after {case} {describe(text)} and the focus on "
+                     f"{focus}, not {describe(app.value())} with the focus "
+                     f"on {app.focused()}", 5)
+            check(not app.question_shown(), f"after {case} the question is "
+                                            f"up")
+        check(app.value() == text, f"after {case} the result box holds "
+                                   f"{describe(app.value())}")
+        page.send("Page.close")
+
+
+# Undo and redo in the result box after the program has put a text: each
+# case's steps ("click", a control; "type", text; keys otherwise) and the
+# text it ends with. Redo and undo also come as Chromium's editing commands
+# with a key, as a menu or a platform's key bindings give them.
+UNDO_CASES = [
+    ("SENIN; Ctrl+A, Backspace; RABU; Ctrl+Z",
+     [("click", "cmdsenin"), ("click", "txthasil"), "ctrl+a", "BackSpace",
+      ("click", "cmdrabu"), ("click", "txthasil"), "ctrl+z"],
+     TEXTS["cmdrabu"]),
+    ("hello; SELASA; Ctrl+Z, Ctrl+Y",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdselasa"),
+      ("click", "txthasil"), "ctrl+z", "ctrl+y"],
+     TEXTS["cmdselasa"]),
+    ("hello; Alt+R in the box; Ctrl+Z",
+     [("click", "txthasil"), ("type", "hello"), "alt+r", "ctrl+z"],
+     TEXTS["cmdrabu"]),
+    ("KAMIS; End, typing; Ctrl+Z",
+     [("click", "cmdkamis"), ("click", "txthasil"), "End",
+      ("type", " + tugas"), "ctrl+z"],
+     TEXTS["cmdkamis"]),
+    ("KAMIS; End, typing; Ctrl+Z twice, then Ctrl+Shift+Z",
+     [("click", "cmdkamis"), ("click", "txthasil"), "End",
+      ("type", " + tugas"), "ctrl+z", "ctrl+z", "ctrl+shift+z"],
+     TEXTS["cmdkamis"] + " + tugas"),
+    ("SENIN; End, Backspace four times, typing; Ctrl+Z, Ctrl+Y",
+     [("click", "cmdsenin"), ("click", "txthasil"), "End", "BackSpace",
+      "BackSpace", "BackSpace", "BackSpace", ("type", "306"), "ctrl+z",
+      "ctrl+y"],
+     TEXTS["cmdsenin"][:-4] + "306"),
+    ("KAMIS; End, typing, Backspace; Ctrl+Z",
+     [("click", "cmdkamis"), ("click", "txthasil"), "End",
+      ("type", " + tugas"), "BackSpace", "BackSpace", "ctrl+z"],
+     TEXTS["cmdkamis"]),
+    ("hello; MINGGU; undo and redo as editing commands, focus on the box",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdminggu"),
+      ("click", "txthasil"), ("command", "undo"), ("command", "redo"),
+      ("command", "undo")],
+     TEXTS["cmdminggu"]),
+    ("hello; MINGGU; undo as an editing command, focus on the button",
+     [("click", "txthasil"), ("type", "hello"), ("click", "cmdminggu"),
+      ("command", "undo")],
+     TEXTS["cmdminggu"]),
+]
+
+
+def _step(app, step):
+    if isinstance(step, str):
+        app.key(step)
+    elif step[0] == "click":
+        app.click(step[1])
+    elif step[0] == "type":
+        app.type(step[1])
+    else:
+        app.page.send("Input.dispatchKeyEvent", {
+            "type": "rawKeyDown", "key": "z", "code": "KeyZ",
+            "windowsVirtualKeyCode": 90, "modifiers": 2,
+            "commands": [step[1]]})
+        app.page.key_up("ctrl+z")
+
+
+def undo_keeps_whole_texts(app, target):
+    """After the program has put a text, the browser's undo and redo in
+    the box give back a whole text it held, never two spliced; a put
+    starts afresh, as on the desktop."""
+    for case, steps, expected in UNDO_CASES:
+        app.page.navigate(app.site.url)
+        wait_for(lambda: app.page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            "the page to be ready again")
+        for step in steps:
+            _step(app, step)
+        check(app.value() == expected, f"{case}: the box holds "
+                                       f"{describe(app.value())}, not "
+                                       f"{describe(expected)}")
 
 
 def offline(app, target):
@@ -624,13 +978,180 @@ def phone(app, target):
     app.wait_ended("a tap on OK")
 
 
+# Text sizes and widths a user reads the page at: the viewport (CSS
+# pixels), the profile's settings, the browser's text size (its default
+# font size, 16 pixels unless changed) and whether the page may then scroll
+# sideways.
+MINIMUM_24 = {"webkit": {"webprefs": {"minimum_font_size": 24}}}
+TEXT_SIZES = [
+    ("320 pixels across", (320, 568), None, None, False),
+    ("a minimum font size of 24 px, 1280 pixels across", (1280, 720),
+     MINIMUM_24, None, False),
+    ("a minimum font size of 24 px, the window's size", CLIENT_SIZE,
+     MINIMUM_24, None, True),
+    ("a minimum font size of 24 px on a phone", PHONE, MINIMUM_24, None,
+     True),
+    ("text at 200 %, 1280 pixels across", (1280, 720), None, 32, False),
+    ("text at 200 %, the window's size", CLIENT_SIZE, None, 32, True),
+    ("text at 200 %, 320 pixels across", (320, 568), None, 32, True),
+]
+# Where the window is drawn with two controls overlapping by a pixel.
+OVERLAPPING = {("cmdsenin", "cmdsenin2"), ("cmdrabu", "cmdrabu2")}
+
+# Every text shown in an element (the window's labels and captions, or the
+# box's), each line's box, the element's, and what lies on top at the
+# middle of each line; the controls' boxes; the page's width.
+_TEXT_BOXES = """((selector) => {
+    const box = r => [r.left, r.top, r.right, r.bottom];
+    const scrolled = [scrollX, scrollY];
+    const texts = [...document.querySelectorAll(selector)].map(e => {
+        // In view, as a reader scrolls to it.
+        e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        // The text as drawn: to its last letter, not a space after it.
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+        for (let node; (node = walker.nextNode());) {
+            const last = node.data.trimEnd().length;
+            if (last) range.setEnd(node, last);
+        }
+        const lines = [...range.getClientRects()].filter(r => r.width > 0);
+        const style = getComputedStyle(e);
+        const r = e.getBoundingClientRect();
+        const inner = [r.left + parseFloat(style.borderLeftWidth),
+                       r.top + parseFloat(style.borderTopWidth),
+                       r.right - parseFloat(style.borderRightWidth),
+                       r.bottom - parseFloat(style.borderBottomWidth)];
+        return {id: e.id || e.textContent, text: e.textContent,
+                inner: inner, lines: lines.map(box),
+                covered: lines.filter(l => {
+                    const top = document.elementFromPoint(
+                        l.left + l.width / 2, l.top + l.height / 2);
+                    return !top || !(e.contains(top) || top.contains(e));
+                }).length,
+                size: parseFloat(style.fontSize)};
+    });
+    scrollTo(...scrolled);
+    const page = r => [r.left + scrollX, r.top + scrollY,
+                       r.right + scrollX, r.bottom + scrollY];
+    const controls = Object.fromEntries(
+        [...document.querySelectorAll('#Form1 > *')].map(
+            e => [e.id, page(e.getBoundingClientRect())]));
+    return {texts: texts, controls: controls, width: innerWidth,
+            scroll: document.documentElement.scrollWidth};
+})"""
+
+
+def _check_texts(case, shown, smallest):
+    for text in shown["texts"]:
+        left, top, right, bottom = text["inner"]
+        outside = [line for line in text["lines"]
+                   if line[0] < left - 0.5 or line[1] < top - 0.5 or
+                   line[2] > right + 0.5 or line[3] > bottom + 0.5]
+        check(not outside, f"with {case} the text {text['text']!r} is cut "
+                           f"or spills from its box {text['inner']}: "
+                           f"{outside}")
+        check(not text["covered"], f"with {case} {text['text']!r} is "
+                                   f"covered")
+        check(text["size"] >= smallest, f"with {case} {text['text']!r} is "
+                                        f"{text['size']} px high")
+
+
+def _as_box(place):
+    left, top, width, height = place
+    return [left, top, left + width, top + height]
+
+
+def _scrolled_to(page, box):
+    """The middle of a box on the page (page coordinates), in the viewport
+    once the wheel has scrolled it into view."""
+    x, y = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    width, height, left, top = page.evaluate(
+        "[innerWidth, innerHeight, scrollX, scrollY]")
+    if not (left <= x < left + width and top <= y < top + height):
+        page.mouse("mouseMoved", 1, 1)
+        page.send("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": 1, "y": 1,
+            "deltaX": x - left - width / 2, "deltaY": y - top - height / 2})
+        wait_for(lambda: page.evaluate("[scrollX, scrollY]") != [left, top],
+                 "the page to scroll")
+        left, top = page.evaluate("[scrollX, scrollY]")
+    return x - left, y - top
+
+
+def any_text_size(app, target):
+    """At 320 pixels across nothing is cut and nothing needs sideways
+    scrolling; with a minimum font size of 24 px or text at 200 %, no
+    heading, prompt or caption (the question's too) is cut, spills from its
+    control or is covered, the controls grown with their text rather than
+    over each other; and the page still answers."""
+    for case, size, preferences, font_size, sideways in TEXT_SIZES:
+        with Chromium(preferences) as browser:
+            page = browser.open("about:blank", *size)
+            if font_size:
+                page.send("Page.setFontSizes",
+                          {"fontSizes": {"standard": font_size}})
+            page.navigate(app.site.url)
+            wait_for(lambda: page.evaluate(
+                "document.documentElement.classList.contains('ready')"),
+                f"the page to be ready with {case}")
+            page.mouse("mouseMoved", 0, 0)
+            shown = page.evaluate(_TEXT_BOXES + "('#Form1 > h1, #Form1 > p, "
+                                                "#Form1 > button')")
+            smallest = 24 if preferences else 2 * 11 if font_size else 11
+            _check_texts(case, shown, smallest)
+            check(sideways or shown["scroll"] <= shown["width"],
+                  f"with {case} the page scrolls sideways: "
+                  f"{shown['scroll']} pixels wide")
+            boxes = shown["controls"]
+            if size[0] < NARROW_CLIENT_SIZE[0] and not (preferences or
+                                                        font_size):
+                # At the text size it was drawn for, the arrangement
+                # exactly as described.
+                wrong = {c: boxes[c] for c in NARROWEST_PLACES
+                         if c != "Image1" and _as_box(NARROWEST_PLACES[c]) !=
+                         boxes[c]}
+                check(not wrong, f"with {case} controls not at their "
+                                 f"places: {wrong}")
+            for a in boxes:
+                check(boxes[a][0] >= 0 and boxes[a][1] >= 0,
+                      f"with {case} {a} is beyond the page: {boxes[a]}")
+                for b in boxes:
+                    if a >= b:
+                        continue
+                    across = min(boxes[a][2], boxes[b][2]) - max(
+                        boxes[a][0], boxes[b][0])
+                    down = min(boxes[a][3], boxes[b][3]) - max(
+                        boxes[a][1], boxes[b][1])
+                    allowed = 1 if tuple(sorted((a, b))) in OVERLAPPING \
+                        else 0
+                    check(min(across, down) <= allowed,
+                          f"with {case} {a} and {b} overlap: {boxes[a]}, "
+                          f"{boxes[b]}")
+            # Pressed where it now is, it answers; the question is whole.
+            page.click(*_scrolled_to(page, boxes["cmdrabu2"]))
+            wait_for(lambda: page.evaluate(
+                "document.getElementById('txthasil').value") ==
+                TEXTS["cmdrabu2"], f"a click on cmdrabu2 with {case}")
+            page.click(*_scrolled_to(page, boxes["cmdkeluar"]))
+            wait_for(lambda: page.evaluate(
+                "document.getElementById('box').open"),
+                f"the question with {case}")
+            asked = page.evaluate(_TEXT_BOXES + "('#box-title, #box-text, "
+                                                "#box button')")
+            _check_texts(case + ", the question", asked,
+                         24 if preferences else 12)
+            page.key("Escape")
+
+
 # The targets of the browser build: Chromium's "web" and Firefox's.
 BROWSERS = ("web", "firefox")
 CHROMIUM = ("web",)
 
 # group, name, steps, the browsers they run in: what only Chromium's
 # protocol reaches (its accessibility tree, requests held back or refused,
-# its installability, emulated metrics, a paste in one piece) is Chromium's.
+# its installability, emulated metrics and media, a profile's settings,
+# editing commands, a paste in one piece) is Chromium's.
 SCENARIOS = [
     ("start", "title, size, language and the focus on cmdsenin", page_start,
      BROWSERS),
@@ -640,6 +1161,15 @@ SCENARIOS = [
      press_before_ready, CHROMIUM),
     ("start", "presses before the script has run are answered once, in order",
      press_before_script, CHROMIUM),
+    ("failing", "says so when it cannot run", cannot_start, CHROMIUM),
+    ("failing", "a slow link: no notice, then one that goes when it comes",
+     slow_link, CHROMIUM),
+    ("start", "presses before the program, the question's too, in order",
+     early_presses_in_order, CHROMIUM),
+    ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts,
+     CHROMIUM),
+    ("focus", "the focus seen in normal and forced colours", focus_visible,
+     CHROMIUM),
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window, BROWSERS),
     ("paste", "100,000 characters kept whole", page_long_paste, CHROMIUM),
@@ -659,4 +1189,6 @@ SCENARIOS = [
      BROWSERS),
     ("offline", "installable as an app", installable, CHROMIUM),
     ("phone", "a phone: the narrow arrangement, by taps", phone, BROWSERS),
+    ("sizes", "at 320 pixels and with large text nothing is cut",
+     any_text_size, CHROMIUM),
 ]

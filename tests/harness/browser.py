@@ -58,14 +58,16 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for."""
+    a thread of this process. requests lists the paths asked for; types
+    replaces the type of files by their extension (".js": "text/csv")."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, types=None):
+        self.folder = folder
         self.requests = []
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = SITE_TYPES
+            extensions_map = {**SITE_TYPES, **(types or {})}
 
             def log_message(self, *args):
                 site.requests.append(self.path)
@@ -89,10 +91,17 @@ class Site:
 
 
 class Chromium:
-    """The browser, with a fresh profile of its own; pages are its tabs."""
+    """The browser, with a fresh profile of its own; pages are its tabs.
+    preferences: the profile's settings as a user makes them, e.g.
+    {"webkit": {"webprefs": {"minimum_font_size": 24}}}."""
 
-    def __init__(self):
+    def __init__(self, preferences=None):
         self.profile = tempfile.mkdtemp(prefix="jadwal-chromium-")
+        if preferences:
+            os.makedirs(os.path.join(self.profile, "Default"))
+            with open(os.path.join(self.profile, "Default", "Preferences"),
+                      "w") as out:
+                json.dump(preferences, out)
         # Our ends of the two pipes, kept clear of 3 and 4, which the
         # browser's must be.
         to_browser, self._to = self._high(os.pipe())

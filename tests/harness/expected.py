@@ -79,10 +79,12 @@ def _read_description(path):
                          block)
         control["centipoints"] = int(font[1]) if font else None
         controls.append(control)
-    narrow = [(name_of(name), _rect(*map(int, numbers)))
-              for name, *numbers in re.findall(
-                  r'\{([\w"]+), ' + rect + r"\}",
-                  text[narrow_at:text.index("Form1Narrow{")])]
+    def places(array):
+        at = text.index(array)
+        return [(name_of(name), _rect(*map(int, numbers)))
+                for name, *numbers in re.findall(
+                    r'\{([\w"]+), ' + rect + r"\}",
+                    text[at:text.index("});", at)])]
 
     def size_after(marker):
         at = text.index(marker)
@@ -92,7 +94,10 @@ def _read_description(path):
 
     window_font = re.search(r'\.font = \{u"[^"]*", (\d+), \d+\}',
                             text[text.index("WindowDescription Form1{"):])[1]
-    return (controls, narrow, size_after("Arrangement Form1Narrow{"),
+    return (controls, places("form1NarrowPlaces"),
+            places("form1NarrowestPlaces"),
+            size_after("Arrangement Form1Narrow{"),
+            size_after("Arrangement Form1Narrowest{"),
             size_after("WindowDescription Form1{"), int(window_font))
 
 
@@ -111,19 +116,23 @@ def _access_letter(caption):
     return None
 
 
-(_CONTROLS, _NARROW, NARROW_CLIENT_SIZE, CLIENT_SIZE,
- _WINDOW_CENTIPOINTS) = _read_description(_FORM1)
-# The narrow arrangement lists the same controls in the same order: a
+(_CONTROLS, _NARROW, _NARROWEST, NARROW_CLIENT_SIZE, NARROWEST_CLIENT_SIZE,
+ CLIENT_SIZE, _WINDOW_CENTIPOINTS) = _read_description(_FORM1)
+# The narrower arrangements list the same controls in the same order: a
 # control the reading above missed shows here.
-if [c["name"] for c in _CONTROLS] != [name for name, _ in _NARROW]:
-    raise ImportError(f"{_FORM1}: read {[c['name'] for c in _CONTROLS]} "
-                      f"but narrow places for {[n for n, _ in _NARROW]}")
+for _arrangement in (_NARROW, _NARROWEST):
+    if [c["name"] for c in _CONTROLS] != [name for name, _ in _arrangement]:
+        raise ImportError(f"{_FORM1}: read {[c['name'] for c in _CONTROLS]}"
+                          f" but narrower places for "
+                          f"{[n for n, _ in _arrangement]}")
 _KINDS = {control["name"]: control["kind"] for control in _CONTROLS}
 
 # Client-area pixels at 96 dpi (twips / 15): left, top, width, height.
 PLACES = _last_pictures([(c["name"], c["rect"]) for c in _CONTROLS], _KINDS)
 # The arrangement for narrow screens (Form1Narrow), where a browser shows it.
 NARROW_PLACES = _last_pictures(_NARROW, _KINDS)
+# Narrower still (Form1Narrowest), below the narrow one's width.
+NARROWEST_PLACES = _last_pictures(_NARROWEST, _KINDS)
 # The controls' font sizes in points: the window's, unless named here.
 WINDOW_POINTS = _WINDOW_CENTIPOINTS / 100
 POINTS = {c["name"]: c["centipoints"] / 100 for c in _CONTROLS

@@ -143,3 +143,43 @@ def text_contrast(shot, box, behind):
     cores = drawn[:max(10, len(drawn) // 10)]
     ratios = sorted(contrast(pixel, back) for _, pixel, back in cores)
     return ratios[len(ratios) // 2]
+
+
+def focus_ring(unfocused, focused, box, depth=8):
+    """The focus indicator of the control in box, from two screenshots of
+    it, without and with the focus: on each side, along the middle row and
+    column, the thickest run of pixels that the focus changed within depth
+    pixels of the edge. Returns, for each side, (its thickness, the
+    contrast of its middle pixel with the same pixel unfocused, its
+    contrast with the pixel just inward of it), or None for a side where
+    nothing changed."""
+    left, top, width, height = box
+    middle_row, middle_column = top + height // 2, left + width // 2
+
+    def changed(point):
+        return unfocused.pixel(*point) != focused.pixel(*point)
+
+    def side(points):
+        points = list(points)
+        runs = []
+        for i in range(min(depth + 2, len(points))):
+            if changed(points[i]):
+                if runs and runs[-1][1] == i - 1:
+                    runs[-1][1] = i
+                else:
+                    runs.append([i, i])
+        if not runs:
+            return None
+        start, end = max(runs, key=lambda run: run[1] - run[0])
+        ring = points[(start + end) // 2]
+        inward = points[min(end + 1, len(points) - 1)]
+        return (end - start + 1,
+                contrast(focused.pixel(*ring), unfocused.pixel(*ring)),
+                contrast(focused.pixel(*ring), focused.pixel(*inward)))
+
+    xs = range(max(left - 2, 0), min(left + width + 2, focused.width))
+    ys = range(max(top - 2, 0), min(top + height + 2, focused.height))
+    return {"left": side((x, middle_row) for x in xs),
+            "right": side((x, middle_row) for x in reversed(xs)),
+            "top": side((middle_column, y) for y in ys),
+            "bottom": side((middle_column, y) for y in reversed(ys))}

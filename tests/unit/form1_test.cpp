@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/layout.h"
 #include "window/handlers.h"
@@ -179,14 +180,30 @@ TEST(Form1, FontsAndColours) {
   EXPECT_EQ(control("txthasil").caption, u"");
 }
 
-TEST(Form1Narrow, PlacesTheSameControlsInTheSameOrderOnAPhonesWidth) {
+// Each narrower arrangement, and the width it must fit: 360 pixels, a phone
+// held upright; 320, the least width a page must be read at.
+class Narrower : public ::testing::TestWithParam<
+                     std::pair<const platform::Arrangement*, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Form1, Narrower,
+                         ::testing::Values(std::pair{&Form1Narrow, 360},
+                                           std::pair{&Form1Narrowest, 320}));
+
+TEST(Form1Narrow, AreTheWindowsNarrowerArrangementsInTurn) {
   ASSERT_EQ(Form1.narrow, &Form1Narrow);
-  const auto& places = Form1Narrow.places;
+  EXPECT_EQ(Form1Narrow.narrower, &Form1Narrowest);
+  EXPECT_EQ(Form1Narrowest.narrower, nullptr);
+  EXPECT_LT(Form1Narrowest.clientWidth, Form1Narrow.clientWidth);
+  EXPECT_LT(Form1Narrow.clientWidth, Form1.clientWidth);
+}
+
+TEST_P(Narrower, PlacesTheSameControlsInTheSameOrderWithinItsWidth) {
+  const platform::Arrangement& arrangement = *GetParam().first;
+  const auto& places = arrangement.places;
   ASSERT_EQ(places.size(), Form1.controls.size());
-  // 360 pixels: a phone held upright.
-  EXPECT_LE(Form1Narrow.clientWidth, 360 * 15);
-  EXPECT_EQ(Form1Narrow.clientWidth % 15, 0);
-  EXPECT_EQ(Form1Narrow.clientHeight % 15, 0);
+  EXPECT_LE(arrangement.clientWidth, GetParam().second * 15);
+  EXPECT_EQ(arrangement.clientWidth % 15, 0);
+  EXPECT_EQ(arrangement.clientHeight % 15, 0);
   std::set<std::pair<std::string_view, std::string_view>> overlapping;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const auto& c = Form1.controls[i];
@@ -199,14 +216,14 @@ TEST(Form1Narrow, PlacesTheSameControlsInTheSameOrderOnAPhonesWidth) {
       // The picture as it was, still covering the client area.
       EXPECT_EQ(r.width, c.rect.width);
       EXPECT_EQ(r.height, c.rect.height);
-      EXPECT_GE(r.left + r.width, Form1Narrow.clientWidth);
-      EXPECT_GE(r.top + r.height, Form1Narrow.clientHeight);
+      EXPECT_GE(r.left + r.width, arrangement.clientWidth);
+      EXPECT_GE(r.top + r.height, arrangement.clientHeight);
       continue;
     }
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
-    EXPECT_LE(r.left + r.width, Form1Narrow.clientWidth);
-    EXPECT_LE(r.top + r.height, Form1Narrow.clientHeight);
+    EXPECT_LE(r.left + r.width, arrangement.clientWidth);
+    EXPECT_LE(r.top + r.height, arrangement.clientHeight);
     if (c.kind == ControlKind::commandButton) {
       // The size it has on the desktop, at least a 24-pixel target.
       EXPECT_EQ(r.width, c.rect.width);
