@@ -3,8 +3,8 @@
 key and pointer actions, a paste through the display's clipboard and
 Ctrl+V): clicks and taps anywhere in the page, Tab, Shift+Tab, Space,
 Enter, Esc, Alt with every letter, typing, pasting, Ctrl+Z and Ctrl+Y in
-the result box, the viewport switched between the wide and the narrow
-arrangement, a reload now and then; every exit question answered with
+the result box, the viewport switched among the wide and the two narrower
+arrangements, a reload now and then; every exit question answered with
 Cancel (a click, or Tab and Space), Esc, or not at all: left up while a few
 more steps reach nothing behind it, then Esc or a reload.
 
@@ -15,15 +15,18 @@ acted on by script; after every step the console holds no error.
 from harness.app import Fault
 from harness.browser import Chromium
 from harness.desktop import wait_for
-from harness.expected import (BUTTONS, CLIENT_SIZE, NARROW_PLACES, PLACES,
-                              QUESTION_PROMPT, QUESTION_TITLE)
+from harness.expected import (BUTTONS, CLIENT_SIZE, NARROW_PLACES,
+                              NARROWEST_PLACES, PLACES, QUESTION_PROMPT,
+                              QUESTION_TITLE)
 from harness.web_app import WebApp, WebTarget
 from soak.random.model import (EDGE, Expectation, Steps, contains,
                                controls_hit, letter_expectation)
 
-# The two arrangements: the viewport and where the controls are in it.
+# The arrangements: the viewport and where the controls are in it.
 WIDE = (CLIENT_SIZE, PLACES)
-NARROW = ((360, 740), NARROW_PLACES)  # a phone held upright
+ARRANGEMENTS = [WIDE,
+                ((360, 740), NARROW_PLACES),  # a phone held upright
+                ((320, 568), NARROWEST_PLACES)]  # a small one
 # Chromium moves a tap to a button up to about 13 pixels away (its touch
 # adjustment): a tap that near may press it.
 TAP_REACH = 16
@@ -170,7 +173,8 @@ class PageSteps(Steps):
         return Expectation(any_edit=True)
 
     def switch_viewport(self, before):
-        self.arrangement = NARROW if self.arrangement is WIDE else WIDE
+        self.arrangement = self.rng.choice(
+            [a for a in ARRANGEMENTS if a is not self.arrangement])
         (width, height), places = self.arrangement
         self.log.append(f"viewport {width}x{height}")
         self.page.set_viewport(width, height)
