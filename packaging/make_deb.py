@@ -158,7 +158,6 @@ def main():
         run(["dpkg-deb", "--root-owner-group", "-Zxz", "--threads-max=1",
              "--build", root, package],
             env=dict(os.environ, SOURCE_DATE_EPOCH=str(epoch)))
-        print(package)
 
 
 if __name__ == "__main__":

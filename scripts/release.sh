@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing and makes the release into dist/: the Windows
 # program, its Windows Installer package, the Debian package, the site's
-# archive and SHA256SUMS.
+# archive and SHA256SUMS, signed when the caller gives keys (see
+# packaging/sign_release.py: JADWAL_SIGN_KEY, JADWAL_SIGN_CERT,
+# JADWAL_SIGN_TIMESTAMP, JADWAL_GPG_KEY).
 # The same commit gives the same bytes, wherever and whenever it is made:
 # every time written is the commit's (SOURCE_DATE_EPOCH, unless already set).
 set -eu
@@ -26,6 +28,8 @@ jobs=${JADWAL_RELEASE_JOBS:-$(nproc)}
 
 # From scratch, so nothing of an earlier configuration leaks in.
 rm -rf build/release dist
+# The keys are looked at before the long builds, not after them.
+python3 packaging/sign_release.py check
 cmake --preset release-windows-x86 >/dev/null
 cmake --build --preset release-windows-x86 -j "$jobs" --target jadwal_msi
 cmake --preset release-linux >/dev/null
@@ -34,11 +38,19 @@ cmake --preset release-web >/dev/null
 cmake --build --preset release-web -j "$jobs" --target jadwal_web_tar
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/linux/CMakeCache.txt)
-mkdir dist
+# Made whole aside and only then moved to dist/: a release that fails while
+# it is signed leaves no dist/ at all.
+staging=build/release/dist
+mkdir "$staging"
 cp build/release/windows-x86/jadwal.exe \
    "build/release/windows-x86/jadwal-$version.msi" \
    build/release/linux/deb/jadwal_"$version"_*.deb \
-   "build/release/web/jadwal-web-$version.tar.gz" dist/
-(cd dist && sha256sum -- * > SHA256SUMS)
-chmod 644 dist/*
-cat dist/SHA256SUMS
+   "build/release/web/jadwal-web-$version.tar.gz" "$staging/"
+python3 packaging/sign_release.py sign --dist "$staging" --source-dir . \
+  --version "$version" --source-date-epoch "$SOURCE_DATE_EPOCH"
+mv "$staging" dist
+
+echo "release.sh: made in dist/ (sizes in bytes):"
+for file in dist/*; do
+  printf '%10s  %s\n' "$(stat -c %s "$file")" "$file"
+done

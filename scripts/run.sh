@@ -5,5 +5,6 @@ cd "$(dirname "$0")/.."
 
 sh scripts/install-deps.sh
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$(nproc)"
+# The program alone: the tests and benchmarks are for scripts/test.sh.
+cmake --build --preset linux -j "$(nproc)" --target jadwal
 exec build/linux/jadwal

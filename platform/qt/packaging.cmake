@@ -1,6 +1,6 @@
 # jadwal on a Linux desktop: `cmake --install` puts the program, its menu
-# entry, its icons, its manual page and its copyright where desktops and
-# Debian look for them; the target jadwal_deb makes a Debian package of the
+# entry, its icons, its software centres' listing (AppStream), its manual
+# page and its copyright where desktops and Debian look for them; the target jadwal_deb makes a Debian package of the
 # same files (packaging/make_deb.py).
 include(GNUInstallDirs)
 
@@ -9,6 +9,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/jadwal.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/io.github.jadwal.jadwal.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 configure_file(${JADWAL_PACKAGING_DIR}/jadwal.1.in ${PROJECT_BINARY_DIR}/jadwal.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/jadwal.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${JADWAL_PACKAGING_DIR}/copyright

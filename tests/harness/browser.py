@@ -24,8 +24,8 @@ import tempfile
 import threading
 import time
 
-from harness.desktop import (Image, Timeout, _die_with_parent, stop,
-                             wait_for)
+from harness.desktop import (Image, Timeout, _die_with_parent, socket_folder,
+                             stop, wait_for)
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 # Input.dispatchKeyEvent's modifier bits.
@@ -119,9 +119,20 @@ class Chromium:
             os.dup2(from_browser, 4)
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
+        # Its home in the profile too, which goes with it: Chromium keeps
+        # its crash reports under the home's .config and GTK's settings
+        # under its .cache whatever the profile is. Its temporary folder,
+        # which goes too, holds its singleton's socket: a short path, as a
+        # socket's must be.
+        home = os.path.join(self.profile, "home")
+        os.mkdir(home)
+        self.temporary = socket_folder()
+        env = dict(os.environ, HOME=home, TMPDIR=self.temporary,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
         self.process = subprocess.Popen(
             [CHROMIUM, *flags], stdin=subprocess.DEVNULL, stdout=self.log,
-            stderr=self.log, close_fds=False,
+            stderr=self.log, close_fds=False, env=env,
             preexec_fn=lambda: (descriptors(), _die_with_parent()))
         os.close(to_browser)
         os.close(from_browser)
@@ -251,6 +262,7 @@ class Chromium:
                 pass
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.temporary, ignore_errors=True)
 
     def __enter__(self):
         return self

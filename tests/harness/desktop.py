@@ -42,6 +42,13 @@ def wait_for(condition, what, timeout=10.0):
         time.sleep(POLL)
 
 
+def socket_folder():
+    """A private folder for sockets, removed by its owner's close. A
+    socket's path may hold 107 bytes, and a build tree may lie deep: what
+    holds sockets lives in a short folder of /tmp, the rest in the tree."""
+    return tempfile.mkdtemp(prefix="jd-", dir="/tmp")
+
+
 def _die_with_parent():
     # Children must not outlive a test that is killed outright.
     PR_SET_PDEATHSIG = 1
@@ -151,11 +158,19 @@ class Desktop:
     def __init__(self, screen=SCREEN, dpi=None, window_manager=True,
                  depth=24, reset=False):
         self.home = tempfile.mkdtemp(prefix="jadwal-desktop-")
+        # What runs on the desktop keeps its temporary files (Wine its
+        # server's folder) and its caches in its home too, and they go with
+        # it: Mesa's shader cache, for one, finds the home in the password
+        # database, not in HOME.
+        os.mkdir(os.path.join(self.home, "tmp"))
+        self.runtime = socket_folder()
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
-            "XDG_RUNTIME_DIR": self.home,
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            "TMPDIR": os.path.join(self.home, "tmp"),
             "LANG": "C.UTF-8",
         }
         self.xvfb = None
@@ -202,7 +217,7 @@ class Desktop:
             stop(process, 1.0)
         stop(self.wm)
         stop(self.xvfb)
-        subprocess.run(["rm", "-rf", self.home], check=False)
+        subprocess.run(["rm", "-rf", self.home, self.runtime], check=False)
 
     # X tools -------------------------------------------------------------
 

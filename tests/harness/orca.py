@@ -23,7 +23,8 @@ import shutil
 import subprocess
 import tempfile
 
-from harness.desktop import spawn, spawn_announcing, stop, wait_for
+from harness.desktop import (socket_folder, spawn, spawn_announcing, stop,
+                             wait_for)
 
 SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -84,6 +85,7 @@ class Orca:
         self.folder = tempfile.mkdtemp(prefix="orca-", dir=env["HOME"])
         self.spoken_path = os.path.join(self.folder, "spoken.txt")
         self.log_path = os.path.join(self.folder, "orca.log")
+        self.sockets = socket_folder()
         self._processes = []
         self._read = 0
         try:
@@ -101,7 +103,7 @@ class Orca:
     def _start(self, env):
         folder = self.folder
         config = _write(os.path.join(folder, "session.conf"),
-                        SESSION_BUS_CONFIG.format(folder=folder))
+                        SESSION_BUS_CONFIG.format(folder=self.sockets))
         bus, address = spawn_announcing(
             lambda fd: ["dbus-daemon", f"--config-file={config}", "--nofork",
                         f"--print-address={fd}"], env)
@@ -127,7 +129,7 @@ class Orca:
                SPEECHD_CONFIG.format(folder=speechd))
         _write(os.path.join(speechd, "modules", "file.conf"),
                FILE_MODULE_CONFIG.format(spoken=self.spoken_path))
-        socket = os.path.join(folder, "speechd.sock")
+        socket = os.path.join(self.sockets, "speechd.sock")
         self._spawn(["speech-dispatcher", "-s", "-t", "0", "-C", speechd,
                      "-c", "unix_socket", "-S", socket], env,
                     "speech-dispatcher.log")
@@ -156,6 +158,7 @@ class Orca:
     def close(self):
         for process in reversed(self._processes):
             stop(process)
+        shutil.rmtree(self.sockets, ignore_errors=True)
 
     # What Orca said -------------------------------------------------------
 

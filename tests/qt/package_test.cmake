@@ -18,9 +18,13 @@ if(NOT count EQUAL 1)
 endif()
 
 # Debian's own checks: no error, and no warning either (infos may stay).
-execute_process(COMMAND lintian --no-cfg --fail-on error,warning
+# lintian leaves its ELF cache in TMPDIR: here, and removed.
+file(MAKE_DIRECTORY ${WORK}/tmp)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp
+                        lintian --no-cfg --fail-on error,warning
                         --display-level ">=warning" ${package}
                 RESULT_VARIABLE complained OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(REMOVE_RECURSE ${WORK}/tmp)
 if(complained)
   message(FATAL_ERROR "lintian:\n${log}")
 endif()
@@ -66,7 +70,8 @@ execute_process(COMMAND dpkg-deb --extract ${package} ${root}
                 COMMAND_ERROR_IS_FATAL ANY)
 set(expected usr/bin/jadwal usr/share/applications/jadwal.desktop
              usr/share/man/man1/jadwal.1.gz usr/share/doc/jadwal/copyright
-             usr/share/doc/jadwal/changelog.gz)
+             usr/share/doc/jadwal/changelog.gz
+             usr/share/metainfo/io.github.jadwal.jadwal.metainfo.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/jadwal.png)
 endforeach()
@@ -111,6 +116,18 @@ execute_process(COMMAND desktop-file-validate ${entry}
 if(invalid OR log)
   message(FATAL_ERROR "jadwal.desktop is not valid:\n${log}")
 endif()
+
+# The software centres' listing: valid by AppStream's strictest rules, alone
+# and together with the menu entry it launches and the icons (offline: the
+# screenshot's address is not fetched).
+set(listing ${root}/usr/share/metainfo/io.github.jadwal.jadwal.metainfo.xml)
+foreach(check "validate;${listing}" "validate-tree;${root}")
+  execute_process(COMMAND appstreamcli ${check} --strict --no-net --pedantic
+                  RESULT_VARIABLE invalid OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(invalid)
+    message(FATAL_ERROR "appstreamcli ${check}:\n${log}")
+  endif()
+endforeach()
 
 # The menu entry must start the installed program and find the installed icon.
 file(STRINGS ${entry} exec REGEX "^Exec=")

@@ -19,8 +19,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
 from harness import looks  # noqa: E402
-from harness.desktop import (Timeout, read_picture, spawn, stop,  # noqa
-                             wait_for)
+from harness.desktop import (Timeout, read_picture, socket_folder,  # noqa
+                             spawn, stop, wait_for)
 from harness.expectations import Expectations  # noqa: E402
 from harness.expected import CAPTION, PLACES, TEXTS  # noqa: E402
 from harness.screen_reader import ScreenReader  # noqa: E402
@@ -35,10 +35,11 @@ class Weston:
 
     def __init__(self, home):
         self.home = home
+        self.runtime = socket_folder()
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
-            "XDG_RUNTIME_DIR": home,
+            "XDG_RUNTIME_DIR": self.runtime,
             "XDG_CONFIG_HOME": os.path.join(home, "config"),
             "LANG": "C.UTF-8",
         }
@@ -62,7 +63,7 @@ class Weston:
         if self.process.poll() is not None:
             with open(self.log, errors="replace") as log:
                 raise RuntimeError(f"weston ended: {log.read()[-2000:]}")
-        return os.path.exists(os.path.join(self.home, SOCKET)) and \
+        return os.path.exists(os.path.join(self.runtime, SOCKET)) and \
             self.screenshot() is not None
 
     def screenshot(self):
@@ -80,6 +81,7 @@ class Weston:
 
     def close(self):
         stop(self.process)
+        subprocess.run(["rm", "-rf", self.runtime], check=False)
 
 
 def red_pixels(image, box=None):

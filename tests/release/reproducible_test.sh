@@ -2,16 +2,22 @@
 # Makes the release of this checkout's commit twice, from two clones at
 # different paths, a few seconds apart, in different time zones and umasks
 # and (when run as root) as different users, and checks that the two
-# SHA256SUMS are the same and hold.
-#   reproducible_test.sh SOURCE_TREE WORK_DIR
+# SHA256SUMS are the same and hold. The first clone, with its unsigned dist/
+# but without its build trees, is kept in KEEP for the signing test.
+#   reproducible_test.sh SOURCE_TREE WORK_DIR KEEP
 set -eu
 source=$1
 work=$2
-rm -rf "$work"
+keep=$3
+# Unsigned, whatever keys the caller holds.
+unset JADWAL_SIGN_KEY JADWAL_SIGN_CERT JADWAL_SIGN_TIMESTAMP JADWAL_GPG_KEY
+rm -rf "$work" "$keep"
 mkdir -p "$work/first"
 # The second clone lies elsewhere, where another user may write.
 other=$(mktemp -d /tmp/jadwal-release-XXXXXX)
 trap 'rm -rf "$other"' EXIT
+# Each release's temporary files beside it, and removed with it.
+mkdir "$work/tmp" "$other/tmp"
 commit=$(git -C "$source" rev-parse HEAD)
 echo "release of commit $commit (changes not committed are not in it)"
 
@@ -19,7 +25,8 @@ one=$work/first/jadwal
 two=$other/at/another/depth/jadwal-clone
 git clone -q --no-local "$source" "$one"
 (cd "$one" && git checkout -q "$commit" &&
- TZ=Pacific/Kiritimati JADWAL_RELEASE_JOBS=2 sh scripts/release.sh \
+ TMPDIR="$work/tmp" TZ=Pacific/Kiritimati JADWAL_RELEASE_JOBS=2 \
+   sh scripts/release.sh \
    > "$work/first.log" 2>&1) &
 first=$!
 sleep 5
@@ -34,7 +41,8 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
 fi
 status=0
 (cd "$two" && umask 077 &&
- $as_other_user env HOME="$other/home" TZ=America/Adak JADWAL_RELEASE_JOBS=2 \
+ $as_other_user env HOME="$other/home" TMPDIR="$other/tmp" TZ=America/Adak \
+   JADWAL_RELEASE_JOBS=2 \
    sh scripts/release.sh) > "$work/second.log" 2>&1 || status=$?
 wait "$first" || { cat "$work/first.log"; exit 1; }
 [ "$status" -eq 0 ] || { cat "$work/second.log"; exit 1; }
@@ -73,4 +81,6 @@ for place in "$work/first" "$other"; do
   fi
 done
 echo "the two releases are the same"
+rm -rf "$one/build"
+mv "$one" "$keep"
 rm -rf "$work"
