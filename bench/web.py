@@ -1,37 +1,49 @@
 """The browser build against its floor (bench/floor/web_floor.html), in
 headless Chromium, on loopback and under a phone's profile.
 
-Both sites are served by one server on 127.0.0.1 that gzips what a web
-server would (HTML, CSS, JavaScript, wasm, SVG, the manifest) and counts the
-bytes of every response body it sends. Each round loads jadwal, then the
-floor, each in a fresh browser context (no cache, no service worker, nothing
-stored from before) and a fresh tab with the cache off. A script put into
-the page before its own (the same for both) reports the first contentful
-paint, the time stamp of each click, and when the result box's new text has
-been painted: a frame after its value was set, then a task after that frame.
-The first press is made as soon as the first contentful paint is reported;
-the later clicks once the page has loaded (and jadwal's program attached).
+Both sites are served by one server on 127.0.0.1 that sends a file's
+gzipped copy beside it (NAME.gz, as the build writes them; the floor's are
+written here the same way) to a browser that takes gzip, as a web server
+does, or, as the README's `python3 -m http.server` does, every file as it
+is; it counts the bytes of every response body it sends. Each round loads
+jadwal, then the floor, each in a fresh browser context (no cache, no
+service worker, nothing stored from before) and a fresh tab with the cache
+off.
+
+What the page shows is taken from the browser's own frames (a screencast):
+the first press goes out as soon as the first painted frame that shows the
+button arrives, the same moment for both pages, and its text is shown in
+the first frame whose result box holds a text. The first paint is the
+browser's paint timing. The later clicks, once the page has loaded (and
+jadwal's program attached), are timed by a script put into the page only
+then: from the click's time stamp to a frame after the result box's new
+value, then a task after that frame.
 """
 
 import functools
+import base64
 import gzip
 import http.server
 import json
 import shutil
 import statistics
 import sys
+import subprocess
 import tempfile
+import struct
 import threading
+import time
+import zlib
 from pathlib import Path
 
 from harness.browser import SITE_TYPES, Chromium
-from harness.desktop import wait_for
+from harness.desktop import Image, wait_for
 from harness.expected import NARROW_PLACES, PLACES, TEXTS
 
 ROOT = Path(__file__).resolve().parent.parent
 FLOOR = ROOT / "bench" / "floor"
 
-TARGETS = {"fcp_ms": 1.05, "first_press_ms": 1.5, "click_ms": 1.2}
+TARGETS = {"fcp_ms": 1.05, "text_shown_ms": 1.05, "click_ms": 1.2}
 TRANSFER_LIMIT = 40 * 1024
 PICTURE = "background.jpg"
 # name: viewport (CSS pixels), mobile, CPU slowdown, network conditions
@@ -41,17 +53,18 @@ PROFILES = {
     # 1.6 Mbit/s is 200,000 bytes a second.
     "phone": ((360, 740), True, 4, (150, 200_000)),
 }
-COMPRESSED = {".html", ".css", ".js", ".wasm", ".svg", ".webmanifest"}
+COMPRESSED = (".html", ".css", ".js", ".wasm", ".svg", ".webmanifest")
+# How the files are sent: their gzipped copies, as a web server sends them,
+# or as they are, as `python3 -m http.server` (the README's) does.
+SERVED = {"gzipped": True, "plain": False}
+# The result box shows a text where this many of its pixels are not white.
+CHANGED_PIXELS = 40
 
-# Put into the page once it has painted; reports through the binding.
+# Put into the page once it has loaded, for the later clicks; reports
+# through the binding.
 PROBE = r"""
 (function() {
   var report = function(what) { window.benchProbe(JSON.stringify(what)); };
-  new PerformanceObserver(function(list) {
-    for (var entry of list.getEntries())
-      if (entry.name === 'first-contentful-paint')
-        report({kind: 'fcp', t: entry.startTime});
-  }).observe({type: 'paint', buffered: true});
   addEventListener('click', function(event) {
     report({kind: 'click', t: event.timeStamp});
   }, true);
@@ -78,10 +91,11 @@ PROBE = r"""
 
 
 class Server:
-    """Serves a folder on 127.0.0.1 as a web server would, gzipped where
-    it pays; log lists (path, body bytes) of every response."""
+    """Serves a folder on 127.0.0.1; gzipped: a file's copy NAME.gz in its
+    place to a browser that takes gzip (nginx's gzip_static), else every
+    file as it is. log lists (path, body bytes) of every response."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, gzipped):
         self.log = []
         self.lock = threading.Lock()
         server = self
@@ -93,22 +107,21 @@ class Server:
                 pass
 
             def do_GET(self):
-                path = self.translate_path(self.path)
-                if Path(path).is_dir():
-                    path = str(Path(path) / "index.html")
+                path = Path(self.translate_path(self.path))
+                if path.is_dir():
+                    path = path / "index.html"
+                packed = path.with_name(path.name + ".gz")
+                encoded = (gzipped and packed.is_file() and "gzip" in
+                           self.headers.get("Accept-Encoding", ""))
                 try:
-                    body = Path(path).read_bytes()
+                    body = (packed if encoded else path).read_bytes()
                 except OSError:
                     self.send_error(404)
                     return
-                gzipped = (Path(path).suffix in COMPRESSED and "gzip" in
-                           self.headers.get("Accept-Encoding", ""))
-                if gzipped:
-                    body = gzip.compress(body, 6, mtime=0)
                 self.send_response(200)
-                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Type", self.guess_type(str(path)))
                 self.send_header("Content-Length", str(len(body)))
-                if gzipped:
+                if encoded:
                     self.send_header("Content-Encoding", "gzip")
                 self.end_headers()
                 self.wfile.write(body)
@@ -184,8 +197,8 @@ class Tab:
         return wait_for(find, f"the page's report of {kind}", timeout)
 
     def click(self, x, y):
-        # Posted in one go: the first press goes out as soon as the paint
-        # is reported.
+        # Posted in one go, without waiting: the first press goes out from
+        # the thread that reads the browser's events.
         for kind, buttons, count in (("mouseMoved", 0, 0),
                                      ("mousePressed", 1, 1),
                                      ("mouseReleased", 0, 1)):
@@ -211,26 +224,120 @@ def centre(places, control):
     return left + width // 2, top + height // 2
 
 
+class FirstPress:
+    """Listens to the browser's events: acknowledges each screencast frame
+    of the tab, and presses the button at box (left, top, width, height) as
+    soon as the first frame painted after since (seconds since the epoch,
+    the frames' clock), once set, that shows the button arrives. (A page
+    painted as it arrives may show part of its window first.)"""
+
+    def __init__(self, tab, box):
+        self.tab, self.box = tab, box
+        self.since = None
+        self.pressed = False
+
+    def __call__(self, message):
+        if (message.get("sessionId") != self.tab.session or
+                message["method"] != "Page.screencastFrame"):
+            return
+        params = message["params"]
+        self.tab.browser.post("Page.screencastFrameAck",
+                              {"sessionId": params["sessionId"]},
+                              self.tab.session)
+        if (self.since is not None and not self.pressed and
+                params["metadata"]["timestamp"] >= self.since and
+                painted(params) and shows(decoded(params), self.box)):
+            self.pressed = True
+            left, top, width, height = self.box
+            self.tab.click(left + width // 2, top + height // 2)
+
+
+def painted(frame):
+    """Whether a frame (PNG) shows a page rather than an empty tab, told
+    quickly enough to press at once: its pixels inflated, an empty tab's
+    are a colour or two (and their rows' filter bytes)."""
+    png = base64.b64decode(frame["data"])
+    position, packed = 8, b""
+    while position < len(png):
+        length = struct.unpack_from(">I", png, position)[0]
+        if png[position + 4:position + 8] == b"IDAT":
+            packed += png[position + 8:position + 8 + length]
+        position += 12 + length
+    return len(set(zlib.decompress(packed)[::7])) > 8
+
+
+def decoded(frame):
+    return Image(subprocess.run(
+        ["convert", "png:-", "-depth", "8", "ppm:-"],
+        input=base64.b64decode(frame["data"]), check=True,
+        capture_output=True).stdout)
+
+
+def shows(frame, box):
+    """Whether a button is painted there: its caption and its face."""
+    return len({colour for _, _, colour in frame.pixels(box)}) >= 3
+
+
+def with_text(frame, box):
+    """Whether the result box shows a text: painted (most of it its white)
+    and with CHANGED_PIXELS of it other than white."""
+    colours = [colour for _, _, colour in frame.pixels(box)]
+    white = sum(1 for colour in colours if min(colour) >= 250)
+    return white >= len(colours) // 2 and \
+        len(colours) - white >= CHANGED_PIXELS
+
+
+def shown(tab, since, places, timeout=60.0):
+    """(the first frame painted after since that is not blank, the first
+    frame after it whose result box shows a text): their time stamps, in
+    seconds."""
+    # Inside the result box's border.
+    left, top, width, height = places["txthasil"]
+    box = (left + 2, top + 2, width - 4, height - 4)
+    deadline = time.monotonic() + timeout
+    looked = 1  # the first painted frame shows no text yet
+    while time.monotonic() < deadline:
+        frames = [e["params"] for e in tab.events()
+                  if e["method"] == "Page.screencastFrame" and
+                  e["params"]["metadata"]["timestamp"] >= since and
+                  painted(e["params"])]
+        for frame in frames[looked:]:
+            looked += 1
+            if with_text(decoded(frame), box):
+                return (frames[0]["metadata"]["timestamp"],
+                        frame["metadata"]["timestamp"])
+        time.sleep(0.01)
+    raise RuntimeError("no frame showed the first press's text")
+
+
 def load(browser, server, url, profile, clicks, program):
     """One page load in a fresh tab: its figures and what it was sent."""
     places = PLACES if profile == "loopback" else NARROW_PLACES
     tab = Tab(browser, profile)
     try:
         server.take_log()
-        tab.browser.post("Page.navigate", {"url": url}, tab.session)
-        tab.browser.wait_event(
-            "Page.lifecycleEvent", tab.session,
-            lambda e: e["name"] == "firstContentfulPaint", 60)
-        # Put in only now: the page's load runs without it.
-        tab.send("Runtime.evaluate", {"expression": PROBE})
-        fcp = tab.report("fcp")["t"]
-        tab.click(*centre(places, "cmdsenin"))
-        pressed = tab.report("click")["t"]
-        result = tab.report("result", 60.0)
-        if result["text"] != TEXTS["cmdsenin"]:
-            raise RuntimeError(f"{url}: the first press gave "
-                               f"{result['text']!r}")
-        first_press = result["t"] - pressed
+        press = FirstPress(tab, places["cmdsenin"])
+        browser.listener = press
+        try:
+            # The blank tab's frame first, then the page's.
+            mark = len(tab.events())
+            # Lossless: a picture arriving around the result box changes
+            # nothing inside it.
+            tab.send("Page.startScreencast", {"format": "png"})
+            browser.wait_event("Page.screencastFrame", tab.session,
+                               after=mark)
+            since = press.since = time.time()
+            tab.browser.post("Page.navigate", {"url": url}, tab.session)
+            painted, answered = shown(tab, since, places)
+        finally:
+            browser.listener = None
+        tab.send("Page.stopScreencast")
+        fcp = wait_for(lambda: tab.evaluate(
+            "(performance.getEntriesByName('first-contentful-paint')[0] || "
+            "{}).startTime"), "the page's first contentful paint", 60)
+        text = tab.evaluate("document.getElementById('txthasil').value")
+        if text != TEXTS["cmdsenin"]:
+            raise RuntimeError(f"{url}: the first press gave {text!r}")
         wait_for(lambda: tab.evaluate(
             "document.readyState === 'complete' && (!" + str(program).lower()
             + " || document.documentElement.classList.contains('ready'))"),
@@ -243,6 +350,7 @@ def load(browser, server, url, profile, clicks, program):
                 "navigator.serviceWorker.getRegistration().then("
                 "r => !!(r && r.active))"),
                 "the site's service worker to be active", 60)
+        tab.send("Runtime.evaluate", {"expression": PROBE})
         times = []
         for number in range(clicks):
             control = "cmdselasa" if number % 2 == 0 else "cmdsenin"
@@ -257,8 +365,12 @@ def load(browser, server, url, profile, clicks, program):
                      if e["method"] == "Network.requestWillBeSent"]
     finally:
         tab.close()
-    return {"fcp_ms": fcp, "first_press_ms": first_press,
-            "clicks_ms": times, "sent": server.take_log(),
+    waited = 1000 * (answered - painted)
+    # From the start of the navigation: the paint, then the frames' own
+    # interval, both the browser's.
+    return {"fcp_ms": fcp, "text_shown_ms": fcp + waited,
+            "press_wait_ms": waited, "clicks_ms": times,
+            "sent": server.take_log(),
             "page_requests": [u.split("?")[0].replace(server.url, "/", 1)
                               for u in page_urls]}
 
@@ -281,7 +393,7 @@ def transfer(sample):
     return own, worker
 
 
-def measure(site, profile, rounds, clicks):
+def measure(site, profile, served, rounds, clicks):
     folder = Path(tempfile.mkdtemp(prefix="jadwal-bench-web-"))
     try:
         shutil.copytree(site, folder / "site")
@@ -290,7 +402,12 @@ def measure(site, profile, rounds, clicks):
             shutil.copy(FLOOR / name, folder / "floor" / name)
         for name in (PICTURE, "question.svg"):
             shutil.copy(site / name, folder / "floor" / name)
-        server = Server(str(folder))
+        # The floor's gzipped copies, as the build writes the site's.
+        for path in (folder / "floor").iterdir():
+            if path.suffix in COMPRESSED:
+                path.with_name(path.name + ".gz").write_bytes(
+                    gzip.compress(path.read_bytes(), 9, mtime=0))
+        server = Server(str(folder), SERVED[served])
         pages = {"jadwal": (server.url + "site/", True),
                  "floor": (server.url + "floor/web_floor.html", False)}
         samples = {which: [] for which in pages}
@@ -302,8 +419,8 @@ def measure(site, profile, rounds, clicks):
                 for which, (url, program) in pages.items():
                     samples[which].append(
                         load(browser, server, url, profile, clicks, program))
-                print(f"  web, {profile}: round {number + 1}/{rounds}",
-                      file=sys.stderr)
+                print(f"  web, {profile}, {served}: round {number + 1}/"
+                      f"{rounds}", file=sys.stderr)
         server.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -321,7 +438,7 @@ def paired_clicks(samples):
         for a, b in zip(samples["jadwal"], samples["floor"]))
 
 
-def report(name, samples, row, table_head):
+def report(name, samples, served, row, table_head):
     def median(which, key):
         return statistics.median(s[key] for s in samples[which])
 
@@ -329,11 +446,16 @@ def report(name, samples, row, table_head):
         return statistics.median(c for s in samples[which]
                                  for c in s["clicks_ms"])
 
-    def ratio_row(metric, key, program, floor, ratio):
-        target = TARGETS[key]
-        verdict = "within" if ratio <= target else "OVER"
+    def ratio_row(metric, key, ratio, program=None, floor=None):
+        program = median("jadwal", key) if program is None else program
+        floor = median("floor", key) if floor is None else floor
+        target = TARGETS.get(key)
+        verdict = ""
+        if target:
+            verdict = "within" if ratio <= target else "OVER"
+            verdict = f"{verdict} ({target:.2f}x)"
         return (f"| {metric} | {program:,.1f} | {floor:,.1f} | {ratio:.3f} | "
-                f"{verdict} ({target:.2f}x) | |")
+                f"{verdict} | |")
 
     sizes = {which: [transfer(s) for s in samples[which]]
              for which in samples}
@@ -341,26 +463,30 @@ def report(name, samples, row, table_head):
     worker = statistics.median(w for o, w in sizes["jadwal"])
     floor_own = statistics.median(o + w for o, w in sizes["floor"])
     total = own + worker
-    verdict = "within" if total <= TRANSFER_LIMIT else "OVER"
+    how = "gzipped" if SERVED[served] else "uncompressed"
+    verdict = ""
+    if SERVED[served]:
+        verdict = "within" if total <= TRANSFER_LIMIT else "OVER"
+        verdict += " (40 KB = 40,960)"
     jadwal_sent = sorted({p.rsplit("/", 1)[-1] or "/"
                           for s in samples["jadwal"] for p, _ in s["sent"]})
     lines = [f"### {name}", "", *table_head,
+             ratio_row("**press at first paint → text shown** (ms from the "
+                       "start)", "text_shown_ms",
+                       paired(samples, "text_shown_ms")),
              ratio_row("first contentful paint (ms)", "fcp_ms",
-                       median("jadwal", "fcp_ms"), median("floor", "fcp_ms"),
                        paired(samples, "fcp_ms")),
-             ratio_row("first press, at the first paint, to its result "
-                       "painted (ms)", "first_press_ms",
-                       median("jadwal", "first_press_ms"),
-                       median("floor", "first_press_ms"),
-                       paired(samples, "first_press_ms")),
-             ratio_row("click to the result repainted (ms)", "click_ms",
-                       clicks("jadwal"), clicks("floor"),
-                       paired_clicks(samples)),
-             row("sent beyond the picture, the page's own (bytes, gzipped)",
+             ratio_row("that press's wait: first frame to the frame with "
+                       "its text (ms)", "press_wait_ms",
+                       paired(samples, "press_wait_ms")),
+             ratio_row("later click to the result repainted (ms)",
+                       "click_ms", paired_clicks(samples), clicks("jadwal"),
+                       clicks("floor")),
+             row(f"sent beyond the picture, the page's own (bytes, {how})",
                  own, floor_own),
              f"| sent beyond the picture, with what the service worker keeps "
-             f"(bytes, gzipped) | {total:,.0f} | {floor_own:,.0f} | "
-             f"{total / floor_own:.3f} | {verdict} (40 KB = 40,960) | |",
+             f"(bytes, {how}) | {total:,.0f} | {floor_own:,.0f} | "
+             f"{total / floor_own:.3f} | {verdict} | |",
              "",
              f"Ratios are medians of the rounds' own ratios (for clicks, of "
              f"each round's median click); the figures beside them are "
@@ -370,15 +496,26 @@ def report(name, samples, row, table_head):
     return lines
 
 
+# (profile, how the files are sent, the table's title)
+RUNS = (
+    ("loopback", "gzipped",
+     "Browser build (headless Chromium, loopback, files sent gzipped)"),
+    ("phone", "gzipped",
+     "Browser build (headless Chromium, phone profile: 4x CPU slowdown, "
+     "150 ms, 1.6 Mbit/s, 360 x 740; files sent gzipped)"),
+    ("phone", "plain",
+     "Browser build, phone profile, files sent as the README's server "
+     "sends them (uncompressed)"),
+)
+
+
 def run(site, rounds, clicks, row, table_head):
-    """Both profiles: (raw samples, table lines)."""
+    """Every run of RUNS: (raw samples, table lines)."""
     if not (site / "index.html").exists():
         sys.exit(f"{site} is missing: build the web preset first")
     raw, lines = {}, []
-    for profile, title in (
-            ("loopback", "Browser build (headless Chromium, loopback)"),
-            ("phone", "Browser build (headless Chromium, phone profile: 4x "
-                      "CPU slowdown, 150 ms, 1.6 Mbit/s, 360 x 740)")):
-        raw[profile] = measure(site, profile, rounds, clicks)
-        lines += report(title, raw[profile], row, table_head)
+    for profile, served, title in RUNS:
+        key = f"{profile}-{served}"
+        raw[key] = measure(site, profile, served, rounds, clicks)
+        lines += report(title, raw[key], served, row, table_head)
     return raw, lines

@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
     histories: null,  // text input -> its undo history
     answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
+    spaced: false,  // whether the last news ended in a space
     ended: false,
 
     listen: function() {
@@ -342,8 +343,17 @@ mergeInto(LibraryManager.library, {
     input.scrollLeft = 0;
     jadwalPage.restart(input);
     // Told once to a screen reader: the input's value is not a live region.
+    // Each put is a paragraph of its own, so that readers hear an insertion
+    // even when the text is the one already there; and every other put ends
+    // in a space, which no reader speaks, as Orca drops an insertion of the
+    // same text as the one before it as a duplicate.
     var news = document.getElementById(input.id + '-news');
-    if (news) news.textContent = input.value;
+    if (news) {
+      var told = document.createElement('p');
+      jadwalPage.spaced = !jadwalPage.spaced;
+      told.textContent = input.value + (jadwalPage.spaced ? ' ' : '');
+      news.replaceChildren(told);
+    }
     return 1;
   },
 
@@ -353,6 +363,10 @@ mergeInto(LibraryManager.library, {
   jadwal_ask: function(title, titleLength, prompt, promptLength, icon,
                        withCancel) {
     var box = jadwalPage.box();
+    // The last news leaves the page's tree while the box is up and would
+    // be told again when it comes back: the news is gone once the box asks.
+    for (var news of document.querySelectorAll('.news'))
+      news.replaceChildren();
     // A report of a start that failed comes before the runtime attached:
     // the program is there all the same, and the box is its to answer.
     if (window.jadwalEarly) window.jadwalEarly();

@@ -5,7 +5,7 @@
 // then follows too; so is the click that Enter or Space would make on a
 // button, the key itself being kept.
 //
-// It also watches the start: when the program's script or wasm does not
+// It also watches the start: when the program (at the page's end) does not
 // arrive, is refused or fails, or the program is not there after a minute
 // (longer than the slowest link takes to bring the site), the window is made
 // inert and dimmed and the page says so (its notice, #trouble); the program
@@ -31,8 +31,10 @@
         event.preventDefault();
       return;
     }
+    // Esc, kept for the question an earlier press may ask, would also stop
+    // the page's load, and with it the program at the page's end.
     if (event.type === 'keydown' &&
-        (window.jadwalKeyRule(event) ||
+        (window.jadwalKeyRule(event) || event.key === 'Escape' ||
          (event.key === 'Enter' || event.key === ' ') &&
              event.target.tagName === 'BUTTON'))
       event.preventDefault();
@@ -66,6 +68,11 @@
         event.target.tagName === 'SCRIPT') fail();
   }, true);
   addEventListener('unhandledrejection', fail);
+  // The program comes at the page's end: a page whose end did not come, or
+  // whose program's script the policy refused, has none once it is in.
+  document.addEventListener('DOMContentLoaded', function () {
+    if (!window.jadwalProgram) fail();
+  });
   var late = setTimeout(fail, 60000);
   listen(true);
   // The program is there: the presses so far, once; the watch ends.

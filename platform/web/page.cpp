@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,6 +91,55 @@ std::string sha256Base64(std::string_view text) {
                        digest.data());
   return digest.data();
 }
+
+// The policy's source for an inline script or style element's text.
+std::string hashSource(std::string_view text) {
+  return "'sha256-" + sha256Base64(text) + "'";
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const auto at = [&](std::size_t j) -> std::uint32_t {
+      return j < bytes.size() ? static_cast<std::uint8_t>(bytes[j]) : 0;
+    };
+    const std::uint32_t n = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The program's wasm travels in the page as base64, in a data block the
+// browser does not run; the program's script gets its bytes from there
+// (Emscripten's Module.wasmBinary) and compiles them off the page's thread.
+// The script runs once the window has painted: a frame, then a task after
+// it (or a timer, in a tab that paints no frames), so that the page's first
+// paint does not wait for it.
+constexpr std::string_view wasmBlock = "jadwal-wasm";
+constexpr std::string_view programStart =
+    // Seen by early.js once the page is in: the program came with it.
+    "window.jadwalProgram = true;\n"
+    "(function () {\n"
+    "var started = false;\n"
+    "function program() {\n"
+    "if (started) return;\n"
+    "started = true;\n"
+    "var Module = {wasmBinary: (function () {\n"
+    "  var text = atob(document.getElementById('jadwal-wasm').textContent);\n"
+    "  var bytes = new Uint8Array(text.length);\n"
+    "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+    "  return bytes;\n"
+    "})()};\n";
+constexpr std::string_view programEnd =
+    "\n}\n"
+    "requestAnimationFrame(function () { setTimeout(program); });\n"
+    "setTimeout(program, 200);\n"
+    "})();\n";
 
 // What the page says when the program cannot run: with scripts on, when it
 // did not arrive or failed (shown by early.js); with scripts off, in
@@ -180,17 +230,21 @@ std::string accessibility(const ControlDescription& control) {
   return out;
 }
 
-// earlyScript: the page's one inline script (early.js).
-std::string markup(const WindowDescription& window, std::string_view script,
-                   std::string_view earlyScript) {
-  // The program's wasm, beside its script.
-  const std::string wasm =
-      std::string(script.substr(0, script.rfind('.'))) + ".wasm";
+// earlyScript: the page's first inline script (early.js); program: the
+// runtime's script as Emscripten writes it; wasm: its bytes.
+std::string markup(const WindowDescription& window, std::string_view css,
+                   std::string_view earlyScript, std::string_view program,
+                   std::string_view wasm) {
+  const std::string script = std::string(programStart) + std::string(program) +
+                             std::string(programEnd);
   const auto cycle = tabCycle(window);
   const ControlDescription* first = cycle.empty() ? nullptr : cycle.front();
   const ControlDescription* title = heading(window);
   std::string controls;
   std::string news;
+  // The window is named by its labels, as the desktop describes its frame
+  // by them.
+  std::string labels;
   for (const ControlDescription& control : window.controls) {
     const std::string id = escaped(control.name);
     // The first of the tab cycle has the focus from the start.
@@ -199,6 +253,7 @@ std::string markup(const WindowDescription& window, std::string_view script,
       case ControlKind::image:
         break;  // the page's background (styles)
       case ControlKind::label: {
+        labels += (labels.empty() ? "" : " ") + id;
         const char* tag = &control == title ? "h1" : "p";
         controls += std::string("<") + tag + " id=\"" + id + "\"" +
                     accessibility(control) + ">" +
@@ -227,13 +282,14 @@ std::string markup(const WindowDescription& window, std::string_view script,
          "<html lang=\"id\">\n"
          "<head>\n"
          "<meta charset=\"utf-8\">\n"
-         // Only the site's own files and the one script in the page; the
-         // wasm is compiled from its bytes.
+         // Only the site's own pictures, manifest and worker, and the
+         // scripts and styles in the page by their hashes; the wasm is
+         // compiled from its bytes.
          "<meta http-equiv=\"Content-Security-Policy\" content=\""
-         "default-src 'none'; script-src 'self' 'sha256-" +
-         sha256Base64(earlyScript) +
-         "' 'wasm-unsafe-eval'; "
-         "connect-src 'self'; img-src 'self'; style-src 'self'; "
+         "default-src 'none'; script-src " +
+         hashSource(earlyScript) + " " + hashSource(script) +
+         " 'wasm-unsafe-eval'; img-src 'self'; style-src " + hashSource(css) +
+         "; "
          "manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
          "form-action 'none'\">\n"
          "<meta name=\"referrer\" content=\"no-referrer\">\n"
@@ -246,33 +302,51 @@ std::string markup(const WindowDescription& window, std::string_view script,
          "<link rel=\"icon\" href=\"jadwal-32.png\" sizes=\"32x32\">\n"
          "<link rel=\"icon\" href=\"jadwal-64.png\" sizes=\"64x64\">\n"
          "<link rel=\"manifest\" href=\"jadwal.webmanifest\">\n"
-         // Before the stylesheet, which it would wait for.
          "<script>" +
-         std::string(earlyScript) + "</script>\n" +
-         "<link rel=\"stylesheet\" href=\"jadwal.css\">\n"
-         // The wasm asked for with the script, not once the script has run;
-         // the script's own fetch of it (credentials same-origin, CORS)
-         // takes this response.
-         "<link rel=\"preload\" href=\"" +
-         escaped(wasm) +
-         "\" as=\"fetch\" crossorigin>\n"
-         "<script src=\"" +
-         escaped(script) +
-         "\" defer></script>\n"
+         std::string(earlyScript) + "</script>\n" + "<style>" +
+         std::string(css) +
+         "</style>\n"
+         // The window painted whole, once its markup is in (the message
+         // box comes last), not control by control as a slow link brings
+         // it.
+         "<link rel=\"expect\" href=\"#box\" blocking=\"render\">\n"
          "</head>\n"
-         "<body>\n" +
-         std::string(troubleNotice) + "<div id=\"" + escaped(window.name) +
-         "\">\n" + controls + "</div>\n" + news +
-         // The message box, filled in each time it is asked.
-         "<dialog id=\"box\" role=\"alertdialog\" "
+         // An application: it takes its keys itself (its own Tab cycle and
+         // access keys), and a screen reader passes them on to it.
+         "<body role=\"application\">\n" +
+         std::string(troubleNotice) +
+         // The window's controls as one toolbar named by its labels: a
+         // reader then speaks the labels and the focused button as the page
+         // opens, and leaves the rest to be found by Tab, as on the desktop
+         // (Orca reads a whole page from the focus otherwise).
+         "<div id=\"" + escaped(window.name) +
+         "\" role=\"toolbar\" aria-labelledby=\"" + labels + "\">\n" +
+         controls + "</div>\n" + news +
+         // The message box, filled in each time it is asked: a modal alert
+         // dialog named by its title and described by its text. It is told
+         // once, as the focus comes into it: inside an application of its
+         // own, whose news is off, Chromium's rebuilding of the alert as it
+         // opens is news to no one (Orca would read the alert anew each
+         // time). The title shows as the box's caption and is its name, not
+         // text of its own.
+         "<dialog id=\"box\" role=\"application\" aria-live=\"off\">"
+         "<div role=\"alertdialog\" aria-modal=\"true\" "
          "aria-labelledby=\"box-title\" aria-describedby=\"box-text\">\n"
-         "<h2 id=\"box-title\"></h2>\n"
+         "<div id=\"box-title\" aria-hidden=\"true\"></div>\n"
          "<div class=\"box-body\"><span id=\"box-icon\"></span>"
          "<p id=\"box-text\"></p></div>\n"
          "<div class=\"box-buttons\"><button id=\"box-ok\" type=\"button\">"
          "OK</button><button id=\"box-cancel\" type=\"button\">Cancel</button>"
          "</div>\n"
-         "</dialog>\n"
+         "</div></dialog>\n"
+         // The program last: the window above paints before it has
+         // arrived, and the presses made meanwhile are kept (early.js).
+         "<script type=\"application/octet-stream\" id=\"" +
+         std::string(wasmBlock) + "\">" + base64(wasm) +
+         "</script>\n"
+         "<script>" +
+         script +
+         "</script>\n"
          "</body>\n"
          "</html>\n";
 }
@@ -555,6 +629,16 @@ bool write(const std::string& path, const std::string& text) {
 
 // A script as the page carries it: without its comment lines, which the
 // page would only send.
+bool read(const std::string& path, std::string& text) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[1 << 14];
+  for (std::size_t got;
+       (got = std::fread(buffer, 1, sizeof buffer, file.get()));)
+    text.append(buffer, got);
+  return !std::ferror(file.get());
+}
+
 bool readScript(const std::string& path, std::string& script) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
@@ -579,19 +663,29 @@ bool readScript(const std::string& path, std::string& script) {
 }  // namespace
 
 int writePage(const WindowDescription& window, int argc, char** argv) {
-  if (argc != 4) {
+  if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: jadwal_page SITE-FOLDER SCRIPT EARLY-SCRIPT\n");
+                 "usage: jadwal_page SITE-FOLDER EARLY-SCRIPT SCRIPT "
+                 "WASM\n");
     return 2;
   }
   std::string early;
-  if (!readScript(argv[3], early)) {
-    std::fprintf(stderr, "jadwal_page: cannot read %s\n", argv[3]);
+  std::string program;
+  std::string wasm;
+  if (!readScript(argv[2], early) || !read(argv[3], program) ||
+      !read(argv[4], wasm)) {
+    std::fprintf(stderr, "jadwal_page: cannot read %s, %s or %s\n", argv[2],
+                 argv[3], argv[4]);
+    return 1;
+  }
+  // The script goes into the page as it is: it must not end its element.
+  if (program.find("</script") != std::string::npos) {
+    std::fprintf(stderr, "jadwal_page: %s holds </script\n", argv[3]);
     return 1;
   }
   const std::string folder = argv[1];
-  if (!write(folder + "/index.html", markup(window, argv[2], early)) ||
-      !write(folder + "/jadwal.css", styles(window))) {
+  if (!write(folder + "/index.html",
+             markup(window, styles(window), early, program, wasm))) {
     std::fprintf(stderr, "jadwal_page: cannot write into %s\n", argv[1]);
     return 1;
   }

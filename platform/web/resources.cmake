@@ -1,7 +1,9 @@
 # jadwal_add_resources(target): the program's site, next to the program:
-# its page, its script and wasm, the picture, the icons, the web app
+# its page (with the program's script and wasm in it), the picture, the icons, the web app
 # manifest and the service worker that keeps the site for use offline. jadwal's is
 # site/, another program's site-<name>/ (jadwal_put_fails: site-put_fails/).
+# gzip writes the compressed copies of the text files (below).
+find_program(JADWAL_GZIP gzip REQUIRED)
 function(jadwal_add_resources target)
   if(target STREQUAL "jadwal")
     set(site ${PROJECT_BINARY_DIR}/site)
@@ -20,21 +22,16 @@ function(jadwal_add_resources target)
       ${JADWAL_RESOURCE_DIR}/web/jadwal-192.png jadwal-192.png
       ${JADWAL_RESOURCE_DIR}/web/jadwal-512.png jadwal-512.png
       ${JADWAL_WEB_DIR}/jadwal.webmanifest jadwal.webmanifest)
-  set(outputs ${site}/index.html ${site}/jadwal.css ${site}/${target}.js
-              ${site}/${target}.wasm)
+  # The page holds the program, its script and its wasm (page.cpp).
+  set(outputs ${site}/index.html)
   add_custom_command(
-    OUTPUT ${site}/index.html ${site}/jadwal.css
+    OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${JADWAL_NODE_RUN} $<TARGET_FILE:jadwal_page>
-            ${site} ${target}.js ${JADWAL_WEB_DIR}/early.js
-    DEPENDS jadwal_page ${JADWAL_WEB_DIR}/early.js
+            ${site} ${JADWAL_WEB_DIR}/early.js $<TARGET_FILE:${target}>
+            $<TARGET_FILE_DIR:${target}>/${target}.wasm
+    DEPENDS jadwal_page ${target} ${JADWAL_WEB_DIR}/early.js
     COMMENT "Writing the page of ${target}" VERBATIM)
-  add_custom_command(
-    OUTPUT ${site}/${target}.js ${site}/${target}.wasm
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
-            $<TARGET_FILE_DIR:${target}>/${target}.wasm ${site}
-    DEPENDS ${target} VERBATIM)
   while(copies)
     list(POP_FRONT copies from to)
     add_custom_command(OUTPUT ${site}/${to}
@@ -53,6 +50,20 @@ function(jadwal_add_resources target)
             -P ${JADWAL_WEB_DIR}/service_worker.cmake
     DEPENDS ${outputs} ${JADWAL_WEB_DIR}/sw.js.in
             ${JADWAL_WEB_DIR}/service_worker.cmake VERBATIM)
-  add_custom_target(${target}_site ALL DEPENDS ${outputs} ${site}/sw.js)
+  # Beside each text file its gzipped copy, for a server that sends files
+  # compressed as they are stored (nginx's gzip_static, Caddy's
+  # precompressed): the same bytes from every build (no name, no time).
+  # The service worker keeps the files themselves, not these.
+  set(texts ${outputs} ${site}/sw.js)
+  list(FILTER texts INCLUDE REGEX "\\.(html|css|js|wasm|svg|webmanifest)$")
+  set(compressed "")
+  foreach(text IN LISTS texts)
+    add_custom_command(OUTPUT ${text}.gz
+                       COMMAND ${JADWAL_GZIP} -9 -n -k -f ${text}
+                       DEPENDS ${text} VERBATIM)
+    list(APPEND compressed ${text}.gz)
+  endforeach()
+  add_custom_target(${target}_site ALL DEPENDS ${outputs} ${site}/sw.js
+                                               ${compressed})
   set_target_properties(${target} PROPERTIES JADWAL_SITE ${site})
 endfunction()

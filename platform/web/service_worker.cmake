@@ -6,10 +6,12 @@ set(names "")
 foreach(name IN LISTS FILES)
   file(SHA256 ${SITE}/${name} hash)
   string(APPEND contents "${name} ${hash}\n")
-  string(APPEND names "\n  ['${name}', '${hash}'],")
-  # The site's address is its page too.
+  # The site's address is its page too: fetched once, as the page that
+  # registered the worker was, and kept under both names.
   if(name STREQUAL "index.html")
-    string(APPEND names "\n  ['./', '${hash}'],")
+    string(APPEND names "\n  ['./', '${hash}', '${name}'],")
+  else()
+    string(APPEND names "\n  ['${name}', '${hash}'],")
   endif()
 endforeach()
 string(SHA256 JADWAL_SITE_HASH "${contents}")

@@ -33,7 +33,7 @@ from harness import wine  # noqa: E402
 from harness.app import App  # noqa: E402
 from harness.firefox import Firefox  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
-from harness.web_app import WebApp, WebTarget  # noqa: E402
+from harness.web_app import ReadWebApp, WebApp, WebTarget  # noqa: E402
 
 
 def programs_next_to(program):
@@ -52,7 +52,7 @@ def sites_next_to(site):
 
 def make_target(args, scenario):
     if args.target == "web":
-        return WebTarget(sites_next_to(args.program))
+        return WebTarget(sites_next_to(args.program), orca=scenario.orca)
     if args.target == "firefox":
         return WebTarget(sites_next_to(args.program), Firefox)
     programs = programs_next_to(args.program)
@@ -75,7 +75,11 @@ def run_scenario(args, scenario):
     workdir = tempfile.mkdtemp(prefix=f"{args.target}-", dir=args.artifacts)
     app = None
     try:
-        maker = WebApp if args.target in ("web", "firefox") else App
+        maker = App
+        if args.target == "web":
+            maker = ReadWebApp if scenario.orca else WebApp
+        elif args.target == "firefox":
+            maker = WebApp
         app = maker(make_target(args, scenario), workdir, scenario.scale)
         app.start(scenario.program)
         scenario.steps(app, app.target)

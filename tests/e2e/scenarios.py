@@ -915,14 +915,20 @@ SCENARIOS = [
              reader.tells_each_result,
              differs="an MSAA value-change event on Win32, an AT-SPI text "
                      "insertion on Qt", reads_boxes=True),
-    # Orca runs on Linux only; one at a time (the ctest group "orca" holds
-    # a resource lock).
+    # The real Orca, on the Qt program and on the site in Chromium; one at
+    # a time (the ctest group "orca" holds a resource lock in each tree).
     scenario("orca", "Orca: the window appearing, and each Tab stop",
              spoken.appearing_and_tab_stops, targets=("qt",), orca=True),
     scenario("orca", "Orca: each result once and whole",
              spoken.each_result_once, targets=("qt",), orca=True),
     scenario("orca", "Orca: the exit question", spoken.the_question,
              targets=("qt",), orca=True),
+    scenario("orca", "Orca in Chromium: the page opening, and each Tab stop",
+             spoken.page_opening_and_tab_stops, targets=("web",), orca=True),
+    scenario("orca", "Orca in Chromium: each result once and whole",
+             spoken.page_each_result_once, targets=("web",), orca=True),
+    scenario("orca", "Orca in Chromium: the exit question",
+             spoken.page_question, targets=("web",), orca=True),
 ] + [
     # Qt 6.4 draws a window scaled below 1 x wrongly (its controls missing,
     # the rest at 1 x and cut off): that scale is Windows' alone.

@@ -7,11 +7,12 @@ reach, in Firefox; the scenarios shared with the desktop builds are in
 scenarios.py.
 """
 
+import gzip
 import math
 import os
 import shutil
 
-from e2e.reader import READ_IN_ORDER
+from e2e.reader import LABELS, READ_IN_ORDER
 from harness import looks
 from harness.app import check
 from harness.browser import Chromium, Site
@@ -236,11 +237,18 @@ def _property(node, name):
     return None
 
 
+def _within(node, role):
+    while node is not None and _value(node, "role") != role:
+        node = node["parent"]
+    return node
+
+
 def reads_page(app, target):
     """The heading as a heading, the prompt, the ten buttons with names,
     access keys and the two descriptions, the result box named Hasil with
-    its value, each new result told once through one live region, and the
-    question as a modal alert dialog with its text."""
+    its value, all in the window's toolbar named by its labels; each new
+    result told once through one live region; and the question as a modal
+    alert dialog with its text."""
     app.click("cmdrabu")
     wait_for(lambda: app.value() == TEXTS["cmdrabu"], "the text of cmdrabu")
     nodes = _ax_in_order(app)
@@ -257,10 +265,20 @@ def reads_page(app, target):
             for n in nodes
             if _value(n, "role") in ("heading", "button", "textbox") or
             (_value(n, "role") == "StaticText" and
-             _value(n["parent"], "role") == "paragraph")]
+             _value(n["parent"], "role") == "paragraph" and
+             not _within(n, "status"))]
     check(read == wanted, "the page reads, in order:\n  " +
           "\n  ".join(map(str, read)) + "\nnot\n  " +
           "\n  ".join(map(str, wanted)))
+    window = [n for n in nodes if _value(n, "role") == "toolbar"]
+    labels = " ".join(name for c, name, _, _ in READ_IN_ORDER
+                      if c in LABELS)
+    check(len(window) == 1 and _value(window[0], "name") == labels and
+          all(_within(n, "toolbar") for n in nodes
+              if _value(n, "role") in ("heading", "button", "textbox")
+              and not _within(n, "alertdialog")),
+          f"the window's controls are not one toolbar named {labels!r}: "
+          f"{[_value(n, 'name') for n in window]}")
     heading = next(n for n in nodes if _value(n, "role") == "heading")
     check(_property(heading, "level") == 1, "the heading is not of level 1")
     box = next(n for n in nodes if _value(n, "role") == "textbox")
@@ -274,13 +292,13 @@ def reads_page(app, target):
         check(len(regions) == 1, f"{len(regions)} live regions, not one")
         check(_property(regions[0], "live") == "polite",
               f"the live region is {_property(regions[0], 'live')}")
-        said = [_value(n, "name") for n in nodes
+        # Readers do not speak the space a news may end in.
+        return [_value(n, "name").rstrip() for n in nodes
                 if _value(n, "role") == "StaticText" and
-                n["parent"] is regions[0]]
-        return said
+                _within(n, "status") is regions[0]]
     for control in ("cmdsenin2", "cmdminggu"):
         app.click(control)
-        wait_for(lambda: news() == [TEXTS[control]],
+        wait_for(lambda: news() == [TEXTS[control].rstrip()],
                  f"the live region to tell the text of {control} once")
 
     app.click("cmdkeluar")
@@ -314,9 +332,10 @@ def console_and_requests(app, target):
     foreign = [u for u in app.page.requested_urls()
                if not u.startswith((app.site.url, "data:"))]
     check(not foreign, f"the page asked for {foreign}")
-    # The page's preload of the wasm is what the script's fetch takes.
-    wasm = [u for u in app.page.requested_urls() if u.endswith(".wasm")]
-    check(len(wasm) == 1, f"the page asked for its wasm as {wasm}")
+    # The program comes in the page: nothing more is asked for it.
+    program = [u for u in app.page.requested_urls()
+               if u.endswith((".js", ".wasm"))]
+    check(not program, f"the page asked for {program}")
     kept = app.page.evaluate(
         "[document.cookie, localStorage.length, sessionStorage.length]")
     check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
@@ -431,19 +450,21 @@ def looks_at_scale(app, target):
 
 def markup_alone(app, target):
     """The page shows the finished window from its markup and styles
-    alone: with the script still on its way, it looks as the running
-    program does at its start (the focus on cmdsenin included); nothing
+    alone: with the program (the page's end) still on its way, it looks as
+    the running program does at its start (the focus on cmdsenin included); nothing
     moves or flashes when the program attaches to it."""
     app.move_pointer_away()
     running = app.screenshot()
-    bare, held = _open_holding(app, "*/jadwal.js")
-    bare.mouse("mouseMoved", 2, 330)
-    shot = bare.screenshot()
+    bare, release = _open_holding(app)
+    try:
+        bare.mouse("mouseMoved", 2, 330)
+        shot = bare.screenshot()
+    finally:
+        release.set()
     box = (0, 0, running.width, running.height)
     same = looks.same_share(running, box, shot, box)
-    check(same >= 0.999, f"without its script the page differs from the "
+    check(same >= 0.999, f"without its program the page differs from the "
                          f"running program in {1 - same:.1%} of its pixels")
-    bare.send("Fetch.continueRequest", {"requestId": held["requestId"]})
 
 
 # The focus ---------------------------------------------------------------------
@@ -519,29 +540,49 @@ def focus_visible(app, target):
 CANNOT_START = ("Jadwal tidak dapat dimulai", "The timetable could not start")
 
 
-def _cut(path):
-    with open(path, "rb") as file:
-        data = file.read()
-    with open(path, "wb") as file:
-        file.write(data[:len(data) // 2])
+# The page's parts that carry the program: its wasm in a data block, then
+# its script.
+WASM_START = b'<script type="application/octet-stream" id="jadwal-wasm">'
 
 
-def _empty(path):
-    open(path, "wb").close()
+def _changed_page(change):
+    """A change to the page's bytes, made in the site's copy."""
+    def make(path):
+        with open(path, "rb") as file:
+            page = file.read()
+        with open(path, "wb") as file:
+            file.write(change(page))
+    return make
 
+
+def _wasm(page, keep):
+    start = page.index(WASM_START) + len(WASM_START)
+    end = page.index(b"</script>", start)
+    return page[:start] + keep(page[start:end]) + page[end:]
+
+
+# The wasm cut to half its bytes (its base64 cut on a group of four).
+_cut = _changed_page(lambda page: _wasm(
+    page, lambda data: data[:len(data) // 8 * 4]))
+_empty = _changed_page(lambda page: _wasm(page, lambda data: b""))
+# The page ends before its program, as a connection cut short leaves it.
+_no_end = _changed_page(lambda page: page[:page.index(WASM_START)])
+# One letter of the program's script changed: its hash no longer the
+# policy's.
+_refused = _changed_page(lambda page: page.replace(
+    b"window.jadwalProgram = true", b"window.jadwalProgram = !0;;", 1))
 
 # How the site reaches the browser: a change to its folder, the types it is
 # served with, the requests that fail, scripts off, and a browser without
 # WebAssembly (as one whose hardened mode turns it off).
 NO_WASM = "delete window.WebAssembly;"
 BROKEN = [
-    ("the wasm cut short", {"jadwal.wasm": _cut}, {}, (), False, None),
-    ("the wasm empty", {"jadwal.wasm": _empty}, {}, (), False, None),
-    ("the wasm blocked", {}, {}, ("*.wasm",), False, None),
-    ("the script missing", {"jadwal.js": os.remove}, {}, (), False, None),
-    ("the script refused for its type", {}, {".js": "text/csv"}, (), False,
-     None),
-    ("the script blocked", {}, {}, ("*/jadwal.js",), False, None),
+    ("the wasm cut short", {"index.html": _cut}, {}, (), False, None),
+    ("the wasm empty", {"index.html": _empty}, {}, (), False, None),
+    ("the page cut short before its program", {"index.html": _no_end}, {},
+     (), False, None),
+    ("the program's script refused by the policy", {"index.html": _refused},
+     {}, (), False, None),
     ("scripts off", {}, {}, (), True, None),
     ("a browser without WebAssembly", {}, {}, (), False, NO_WASM),
 ]
@@ -569,9 +610,10 @@ def _notice(page):
 
 
 def cannot_start(app, target):
-    """Whatever keeps the program from running (its wasm cut short, empty
-    or blocked, its script missing, refused or blocked, scripts off, no
-    WebAssembly), the page says so within seconds, in plain text that a
+    """Whatever keeps the program from running (its wasm cut short or
+    empty, the page ending before its program, the program's script refused
+    by the policy, scripts off, no WebAssembly), the page says so within
+    seconds, in plain text that a
     screen reader reads, over a dimmed window that no longer looks like the
     working one."""
     app.move_pointer_away()
@@ -625,24 +667,29 @@ def cannot_start(app, target):
 
 
 
-def _open_holding(app, pattern, first_script=None):
-    """A tab of its own opening the site with the request matching pattern
-    held back (first_script run in every new document first); returns the
-    tab and the held request, to be let go with Fetch.continueRequest."""
+def _open_holding(app, first_script=None):
+    """A tab of its own, its requests not answered by the site's worker,
+    opening the site with the page's end, which holds the program, held
+    back by the server (first_script run in every new document first);
+    returns the tab once the window has painted, and the event that lets
+    the rest come."""
+    release = app.site.hold_page(b'<script type="application/octet-stream"')
+    return _open_fresh(app, first_script), release
+
+
+def _open_fresh(app, first_script=None):
+    """A tab of its own, its requests not answered by the site's worker,
+    starting to open the site (first_script run in every new document
+    first); returns the tab once the page has painted."""
     page = app.browser.open("about:blank", *app.size, network_only=True)
     if first_script:
         page.send("Page.addScriptToEvaluateOnNewDocument",
                   {"source": first_script})
-    page.send("Fetch.enable", {"patterns": [{"urlPattern": pattern}]})
-    mark = len(page.events())
     page.post("Page.navigate", {"url": app.site.url})
-    held = app.browser.wait_event("Fetch.requestPaused", page.session,
-                                  after=mark)
-    # Shown, as a person sees it before pressing anything.
     wait_for(lambda: page.evaluate(
         "performance.getEntriesByName('first-contentful-paint').length"),
-        f"the page's first paint with {pattern} held back")
-    return page, held
+        "the page's first paint")
+    return page
 
 
 def _page_time_passes(app, page, milliseconds):
@@ -656,17 +703,20 @@ def _page_time_passes(app, page, milliseconds):
 
 
 def slow_link(app, target):
-    """On a link so slow that the wasm takes half a minute, the page says
-    nothing of failing; a minute on, it says it could not start; when the
-    wasm comes after all, the notice goes and the window answers."""
-    page, held = _open_holding(app, "*.wasm")
+    """On a link so slow that the program (the page's end) takes half a
+    minute, the page says nothing of failing; a minute on, it says it could
+    not start; when the program comes after all, the notice goes and the
+    window answers."""
+    page, release = _open_holding(app)
     _page_time_passes(app, page, 30_000)
     check(not _notice(page), "half a minute into the load the page says it "
                              "cannot run")
     _page_time_passes(app, page, 31_000)
     check(_notice(page), "a minute into the load the page still looks as if "
                          "it will run")
-    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    release.set()
+    # The page's clock runs on by itself again.
+    page.send("Emulation.setVirtualTimePolicy", {"policy": "advance"})
     app.page = page
     wait_for(lambda: page.evaluate(
         "document.documentElement.classList.contains('ready')"),
@@ -688,17 +738,25 @@ def _cancel_then_press(app):
                                     "twice")
 
 def press_before_ready(app, target):
-    """Presses made once the page shows but before the program has arrived
-    (its wasm held back) are answered once it is there, each once: a day's
-    text, then one question."""
-    page, held = _open_holding(app, "*.wasm")
+    """Presses made once the page shows but before the program is there
+    (its wasm's compiling held back) are answered once it is, each once: a
+    day's text, then one question."""
+    page = _open_fresh(app, first_script="""
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = (...args) => new Promise(resolve => {
+            window.releaseProgram =
+                () => resolve(instantiate.apply(WebAssembly, args));
+        });""")
+    wait_for(lambda: page.evaluate("typeof window.releaseProgram"
+                                   " === 'function'"),
+             "the program's wasm to be asked to compile")
     for control in ("cmdrabu", "cmdkeluar"):
         page.click(*app.at(control))
     shown = page.evaluate("[document.getElementById('txthasil').value, "
                           "document.getElementById('box').open]")
     check(shown == ["", False], f"the presses were answered before the "
-                                f"program arrived: {shown}")
-    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+                                f"program was there: {shown}")
+    page.evaluate("window.releaseProgram()")
     app.page = page
     state = app.question()
     check(app.value() == TEXTS["cmdrabu"], f"the early press on cmdrabu "
@@ -708,12 +766,13 @@ def press_before_ready(app, target):
 
 
 def press_before_script(app, target):
-    """Presses made once the page has painted but before the program's
-    script has run (the script itself held back) are kept by the page and
-    answered once the program is there, each once and in their order: a
-    click, Alt+J, then a click that asks the question."""
+    """Presses made once the window has painted but before the program's
+    script has run (the end of the page, which holds the program, held
+    back by the server) are kept by the page and answered once the program
+    is there, each once and in their order: a click, Alt+J, then a click
+    that asks the question."""
     # Every text the result box is given, in turn.
-    page, held = _open_holding(app, "*/jadwal.js", first_script="""
+    page, release = _open_holding(app, first_script="""
         window.given = [];
         const value = Object.getOwnPropertyDescriptor(
             HTMLInputElement.prototype, 'value');
@@ -721,14 +780,17 @@ def press_before_script(app, target):
             get() { return value.get.call(this); },
             set(text) { window.given.push(text); value.set.call(this, text); },
         });""")
-    page.click(*app.at("cmdrabu"))
-    page.key("alt+j")
-    page.click(*app.at("cmdkeluar"))
-    shown = page.evaluate("[window.given, document.getElementById('box').open,"
-                          " typeof jadwalPage]")
-    check(shown == [[], False, "undefined"],
-          f"the presses were answered before the script ran: {shown}")
-    page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+    try:
+        page.click(*app.at("cmdrabu"))
+        page.key("alt+j")
+        page.click(*app.at("cmdkeluar"))
+        shown = page.evaluate(
+            "[window.given, document.getElementById('box').open, "
+            "document.documentElement.classList.contains('ready')]")
+        check(shown == [[], False, False],
+              f"the presses were answered before the script ran: {shown}")
+    finally:
+        release.set()
     app.page = page
     state = app.question()
     given = page.evaluate("window.given")
@@ -742,7 +804,7 @@ def press_before_script(app, target):
     check(not errors, f"the console reports: {errors}")
 
 
-# Presses made while the wasm is on its way, and what they leave once the
+# Presses made while the program is on its way, and what they leave once the
 # program is there: the text in the result box, the question up or not, the
 # focus, whether the page ended. ("click", control) is a click at its place;
 # anything else is a key.
@@ -769,13 +831,15 @@ def early_presses_in_order(app, target):
     is, in order, as if made then: also the keys meant for the question an
     earlier press asks (Esc, Tab, Space and Enter on its Cancel and OK)."""
     for case, presses, text, asking, focus, running in EARLY_PRESSES:
-        page, held = _open_holding(app, "*.wasm")
-        for press in presses:
-            if isinstance(press, tuple):
-                page.click(*app.at(press[1]))
-            else:
-                page.key(press)
-        page.send("Fetch.continueRequest", {"requestId": held["requestId"]})
+        page, release = _open_holding(app)
+        try:
+            for press in presses:
+                if isinstance(press, tuple):
+                    page.click(*app.at(press[1]))
+                else:
+                    page.key(press)
+        finally:
+            release.set()
         app.page = page
         if not running:
             app.wait_ended(f"{case}, made before the program came")
@@ -913,6 +977,48 @@ def installable(app, target):
     manifest = app.page.send("Page.getAppManifest")
     check(not manifest.get("errors"), f"the manifest has errors: "
                                       f"{manifest.get('errors')}")
+
+
+# The site's text files, which a server may send gzipped.
+TEXT_FILES = (".html", ".css", ".js", ".wasm", ".svg", ".webmanifest")
+
+
+def precompressed(app, target):
+    """Beside each text file of the site its gzipped copy, holding that
+    file; served as nginx's gzip_static serves them, the page comes in
+    those copies, works, and its service worker, which checks each file it
+    keeps against this release's hash, installs."""
+    folder = app.target.programs["jadwal"]
+    names = sorted(os.listdir(folder))
+    for name in names:
+        if not name.endswith(TEXT_FILES):
+            continue
+        check(name + ".gz" in names, f"the site has no {name}.gz")
+        with open(os.path.join(folder, name), "rb") as plain, \
+                gzip.open(os.path.join(folder, name + ".gz")) as packed:
+            check(packed.read() == plain.read(),
+                  f"{name}.gz does not hold {name}")
+    with Site(folder, precompressed=True) as site:
+        page = app.browser.open(site.url, *app.size)
+        app.page = page
+        wait_for(lambda: page.evaluate(
+            "document.documentElement.classList.contains('ready')"),
+            "the page from the gzipped files to be ready")
+        app.click("cmdrabu2")
+        app.expect_result(TEXTS["cmdrabu2"], "a click on cmdrabu2")
+        wait_for(lambda: page.evaluate(
+            "navigator.serviceWorker.getRegistration().then("
+            "r => !!(r && r.active))", await_promise=True),
+            "the site's service worker to be active", 15)
+        sent = {e["response"]["url"].rsplit("/", 1)[-1] or "index.html":
+                {k.lower(): v for k, v in e["response"]["headers"].items()
+                 }.get("content-encoding", "")
+                for e in page.events("Network.responseReceived")}
+        plain = [name for name, encoding in sent.items()
+                 if name.endswith(TEXT_FILES) and encoding != "gzip"]
+        check(sent and not plain, f"sent not gzipped: {plain} of {sent}")
+        errors = page.console_errors()
+        check(not errors, f"the console reports: {errors}")
 
 
 PHONE = (360, 740)  # CSS pixels, upright, at a device pixel ratio of 3
@@ -1188,6 +1294,8 @@ SCENARIOS = [
     ("offline", "a reload with the network gone shows and works", offline,
      BROWSERS),
     ("offline", "installable as an app", installable, CHROMIUM),
+    ("offline", "the gzipped copies beside the files, served as they are",
+     precompressed, CHROMIUM),
     ("phone", "a phone: the narrow arrangement, by taps", phone, BROWSERS),
     ("sizes", "at 320 pixels and with large text nothing is cut",
      any_text_size, CHROMIUM),

@@ -22,9 +22,10 @@ import os
 
 from harness.app import App, Fault, QuestionUp, check
 from harness.browser import Chromium, Site
-from harness.desktop import Timeout, wait_for
+from harness.desktop import Desktop, Timeout, wait_for
 from harness.expected import CLIENT_SIZE, PLACES
 from harness.firefox import Firefox
+from harness.orca import Orca
 
 
 class WebTarget:
@@ -35,12 +36,15 @@ class WebTarget:
     # The target's name in the scenario table, by browser.
     NAMES = {Chromium: "web", Firefox: "firefox"}
 
-    def __init__(self, programs, browser=Chromium):
+    def __init__(self, programs, browser=Chromium, orca=False):
         """programs: name -> the site's folder; browser: Chromium or
-        Firefox."""
+        Firefox; orca: the site is read by the real screen reader
+        (self.orca), in Chromium on a screen (ReadWebApp)."""
         self.programs = programs
         self.browser = browser
         self.name = self.NAMES[browser]
+        self.with_orca = orca
+        self.orca = None
 
 
 class WebApp(App):
@@ -193,3 +197,63 @@ class WebApp(App):
         return tuple(self.page.evaluate(
             "[document.documentElement.clientWidth, "
             "document.documentElement.clientHeight]"))
+
+
+class ReadWebApp(WebApp):
+    """The site as a blind user meets it: Debian's Chromium on a desktop of
+    its own (Xvfb and openbox), not headless, alone on the screen, read by
+    Orca from the start (target.orca), and driven through the X server as a
+    person would: keys and clicks by xdotool. A tap, which X cannot make,
+    is a DevTools touch. The page itself is only read over DevTools, for
+    the waits."""
+
+    def _prepare(self, workdir):
+        """The desktop, and Orca on a session of its own there."""
+        self.desktop = Desktop()
+        self.target.orca = Orca(self.desktop.env)
+
+    def start(self, program="jadwal", extra_env=None, pass_fds=()):
+        self.site = Site(self.target.programs[program])
+        self.browser = Chromium(screen_env=self.target.orca.program_env,
+                                url=self.site.url, profile_dir=self.workdir)
+        self.page = self.browser.shown_page(self.site.url)
+        try:
+            # Attached while the tab may still be at its start, before the
+            # page's document is there.
+            wait_for(lambda: self.page.evaluate(
+                "document.documentElement?.classList.contains('ready')"),
+                "the page's handlers to be attached", 15)
+        except Timeout:
+            raise Fault(f"the page never got ready: "
+                        f"{self.page.console_errors()}")
+        self.window = wait_for(
+            lambda: next(iter(self.desktop.visible_windows(" - Chromium$")),
+                         None), "Chromium's window", 15)
+        self.desktop.wait_active(self.window, "Chromium's window")
+
+    def close(self):
+        super().close()
+        if self.target.orca is not None:
+            self.target.orca.close()
+        if self.desktop is not None:
+            self.desktop.close()
+
+    def save_artifacts(self, stem):
+        self.desktop.save_screenshot(stem + ".png")
+        if self.page is not None:
+            with open(stem + ".log", "w") as out:
+                out.write("\n".join(self.page.console_errors()))
+
+    def key(self, *keys):
+        self.desktop.key(*keys)
+
+    def type(self, text):
+        self.desktop.type(text)
+
+    def click(self, control):
+        # The page fills the window from its top left corner, at 1 x.
+        self.desktop.click(self.window, *self.at(control))
+
+    def move_pointer_away(self):
+        self.desktop.xdotool("mousemove", "--window", str(self.window), "2",
+                             "330")
