@@ -18,7 +18,6 @@ value, the box's texts), after the same user steps the desktop read-back
 takes.
 """
 
-import os
 
 from harness.app import App, Fault, QuestionUp, check
 from harness.browser import Chromium, Site
