@@ -15,7 +15,7 @@ packages="
   dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher
   python3 file valgrind git
-  emscripten chromium
+  emscripten chromium firefox-esr
   libx11-dev libxdamage-dev libxtst-dev
 "
 

@@ -5,6 +5,7 @@
   run_e2e.py --make-wine-template DIR
   run_e2e.py --target qt --program build/linux/jadwal --group tab
   run_e2e.py --target web --program build/web/site --group tab
+  run_e2e.py --target firefox --program build/web/site --group tab
   run_e2e.py --target wine --program build/windows-x86/jadwal.exe \\
       --window-text build/windows-x86/tests/e2e/jadwal_window_text.exe \\
       --wine-template DIR --group letters [--scenario 'unique access letters']
@@ -30,6 +31,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from e2e.scenarios import GROUPS, SCENARIOS  # noqa: E402
 from harness import wine  # noqa: E402
 from harness.app import App  # noqa: E402
+from harness.firefox import Firefox  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
 from harness.web_app import ReadWebApp, WebApp, WebTarget  # noqa: E402
 
@@ -51,6 +53,8 @@ def sites_next_to(site):
 def make_target(args, scenario):
     if args.target == "web":
         return WebTarget(sites_next_to(args.program), orca=scenario.orca)
+    if args.target == "firefox":
+        return WebTarget(sites_next_to(args.program), Firefox)
     programs = programs_next_to(args.program)
     if args.target == "wine":
         return WineTarget(programs, args.wine_template, args.window_text,
@@ -74,6 +78,8 @@ def run_scenario(args, scenario):
         maker = App
         if args.target == "web":
             maker = ReadWebApp if scenario.orca else WebApp
+        elif args.target == "firefox":
+            maker = WebApp
         app = maker(make_target(args, scenario), workdir, scenario.scale)
         app.start(scenario.program)
         scenario.steps(app, app.target)
@@ -101,9 +107,9 @@ def main():
     parser.add_argument("--list", action="store_true",
                         help="the table: group, scenario, where it differs")
     parser.add_argument("--make-wine-template", metavar="DIR")
-    parser.add_argument("--target", choices=["wine", "qt", "web"])
-    parser.add_argument("--program", help="the program; for web, its site "
-                                          "folder")
+    parser.add_argument("--target", choices=["wine", "qt", "web", "firefox"])
+    parser.add_argument("--program", help="the program; for web and "
+                                          "firefox, its site folder")
     parser.add_argument("--window-text", help="jadwal_window_text.exe (Wine)")
     parser.add_argument("--wine-template", help="the prefix to copy (Wine)")
     parser.add_argument("--group", choices=GROUPS)

@@ -950,13 +950,14 @@ Scenario = namedtuple(
 
 
 DESKTOP = ("wine", "qt")
-EVERY = ("wine", "qt", "web")
+EVERY = ("wine", "qt", "web", "firefox")
 
 
 def scenario(group, name, steps, differs="", program="jadwal", scale=1,
              reads_boxes=False, targets=DESKTOP, decoder=True, orca=False,
              dark=False):
-    """targets: the builds it runs against (web: the site in Chromium);
+    """targets: the builds it runs against (web: the site in Chromium,
+    firefox: in Firefox);
     decoder: False runs the program on a system without a JPEG decoder
     (Wine without windowscodecs, Qt without its image format plugins);
     orca: the program runs with the real screen reader (target.orca); dark:
@@ -1059,11 +1060,11 @@ SCENARIOS = [
              scale=scale, targets=("wine",) if scale < 1 else ("wine", "qt"))
     for scale in (1, 0.75, 1.25, 1.5, 2)
 ] + [
-    scenario(group, name, steps, targets=("web",))
-    for group, name, steps in web.SCENARIOS
+    scenario(group, name, steps, targets=browsers)
+    for group, name, steps, browsers in web.SCENARIOS
 ] + [
     scenario("error", "a failing put is reported in the page, and it ends",
-             web.page_failing_put, program="put_fails", targets=("web",)),
+             web.page_failing_put, program="put_fails", targets=web.BROWSERS),
 ] + [
     scenario("looks", f"the page at {scale} x", web.looks_at_scale,
              scale=scale, targets=("web",))

@@ -1,8 +1,9 @@
 """The scenarios of the browser build alone: where a page differs from a
-desktop window (its title, its in-page box, its end, touch), what Chromium
-itself reports of it (the accessibility tree, the console, the requests)
-and its looks at device pixel ratios 1 and 2. Run on WebApp
-(harness.web_app); the scenarios shared with the desktop builds are in
+desktop window (its title, its in-page box, its end, touch), what the
+browser itself reports of it (the accessibility tree, the console, the
+requests) and its looks at device pixel ratios 1 and 2. Run on WebApp
+(harness.web_app), in Chromium and, where the two browsers' protocols both
+reach, in Firefox; the scenarios shared with the desktop builds are in
 scenarios.py.
 """
 
@@ -327,8 +328,9 @@ def console_and_requests(app, target):
     app.expect_result(TEXTS["cmdjumat"], "Alt+J")
     errors = app.page.console_errors()
     check(not errors, f"the console reports: {errors}")
+    # (An icon the page draws from a data: address is no request.)
     foreign = [u for u in app.page.requested_urls()
-               if not u.startswith(app.site.url)]
+               if not u.startswith((app.site.url, "data:"))]
     check(not foreign, f"the page asked for {foreign}")
     # The program comes in the page: nothing more is asked for it.
     program = [u for u in app.page.requested_urls()
@@ -337,7 +339,7 @@ def console_and_requests(app, target):
     kept = app.page.evaluate(
         "[document.cookie, localStorage.length, sessionStorage.length]")
     check(kept == ["", 0, 0], f"the page keeps cookies or storage: {kept}")
-    cookies = app.page.send("Network.getCookies")["cookies"]
+    cookies = app.page.cookies()
     check(not cookies, f"the page set cookies: {cookies}")
     app.page.evaluate("""(() => {
         window.refused = 0;
@@ -947,9 +949,7 @@ def offline(app, target):
         "the site's service worker to be active", 15)
     app.site.close()
     page = app.page
-    mark = len(page.events())
-    page.send("Page.reload")
-    app.browser.wait_event("Page.loadEventFired", page.session, after=mark)
+    page.reload()
     wait_for(lambda: page.evaluate(
         "document.documentElement.classList.contains('ready')"),
         "the page, reloaded offline, to be ready")
@@ -1031,8 +1031,6 @@ def phone(app, target):
     target of at least 24 x 24, the result box above where an on-screen
     keyboard comes; and everything answers taps."""
     page = app.browser.open(app.site.url, *PHONE, 3, mobile=True)
-    page.send("Emulation.setTouchEmulationEnabled", {"enabled": True,
-                                                     "maxTouchPoints": 5})
     app.page = page
     app.places = NARROW_PLACES
     wait_for(lambda: page.evaluate(
@@ -1252,40 +1250,53 @@ def any_text_size(app, target):
             page.key("Escape")
 
 
+# The targets of the browser build: Chromium's "web" and Firefox's.
+BROWSERS = ("web", "firefox")
+CHROMIUM = ("web",)
+
+# group, name, steps, the browsers they run in: what only Chromium's
+# protocol reaches (its accessibility tree, requests held back or refused,
+# its installability, emulated metrics and media, a profile's settings,
+# editing commands, a paste in one piece) is Chromium's.
 SCENARIOS = [
-    ("start", "title, size, language and the focus on cmdsenin", page_start),
-    ("start", "taps on the buttons", taps),
-    ("looks", "the markup alone shows the window", markup_alone),
+    ("start", "title, size, language and the focus on cmdsenin", page_start,
+     BROWSERS),
+    ("start", "taps on the buttons", taps, BROWSERS),
+    ("looks", "the markup alone shows the window", markup_alone, CHROMIUM),
     ("start", "presses before the program arrives are answered once",
-     press_before_ready),
+     press_before_ready, CHROMIUM),
     ("start", "presses before the script has run are answered once, in order",
-     press_before_script),
-    ("failing", "says so when it cannot run", cannot_start),
+     press_before_script, CHROMIUM),
+    ("failing", "says so when it cannot run", cannot_start, CHROMIUM),
     ("failing", "a slow link: no notice, then one that goes when it comes",
-     slow_link),
+     slow_link, CHROMIUM),
     ("start", "presses before the program, the question's too, in order",
-     early_presses_in_order),
-    ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts),
-    ("focus", "the focus seen in normal and forced colours", focus_visible),
+     early_presses_in_order, CHROMIUM),
+    ("undo", "undo and redo give back whole texts", undo_keeps_whole_texts,
+     CHROMIUM),
+    ("focus", "the focus seen in normal and forced colours", focus_visible,
+     CHROMIUM),
     ("focus", "clicks beside the controls keep the focus",
-     focus_kept_on_the_window),
-    ("paste", "100,000 characters kept whole", page_long_paste),
+     focus_kept_on_the_window, BROWSERS),
+    ("paste", "100,000 characters kept whole", page_long_paste, CHROMIUM),
     ("question", "the in-page question, OK by Enter ends",
-     page_question_then_ok),
+     page_question_then_ok, BROWSERS),
     ("question", "the question cancelled, modal, OK by a click ends",
-     page_question_cancelled),
+     page_question_cancelled, BROWSERS),
     ("question", "Enter and Space held on cmdkeluar answer nothing",
-     page_held_keys_on_keluar),
+     page_held_keys_on_keluar, BROWSERS),
     ("reader", "the accessibility tree, the live region and the question",
-     reads_page),
+     reads_page, CHROMIUM),
     ("safe", "no console error, no other origin, the policy in force",
-     console_and_requests),
-    ("question", "closing the tab ends it without asking", closing_the_tab),
-    ("offline", "a reload with the network gone shows and works", offline),
-    ("offline", "installable as an app", installable),
+     console_and_requests, BROWSERS),
+    ("question", "closing the tab ends it without asking", closing_the_tab,
+     CHROMIUM),
+    ("offline", "a reload with the network gone shows and works", offline,
+     BROWSERS),
+    ("offline", "installable as an app", installable, CHROMIUM),
     ("offline", "the gzipped copies beside the files, served as they are",
-     precompressed),
-    ("phone", "a phone: the narrow arrangement, by taps", phone),
+     precompressed, CHROMIUM),
+    ("phone", "a phone: the narrow arrangement, by taps", phone, BROWSERS),
     ("sizes", "at 320 pixels and with large text nothing is cut",
-     any_text_size),
+     any_text_size, CHROMIUM),
 ]

@@ -326,9 +326,10 @@ class Chromium:
         for domain in ("Page", "Runtime", "Log", "Network"):
             page.send(f"{domain}.enable")
         page.send("Accessibility.enable")
-        page.send("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": scale,
-            "mobile": mobile})
+        page.set_viewport(width, height, scale, mobile)
+        if mobile:
+            page.send("Emulation.setTouchEmulationEnabled", {
+                "enabled": True, "maxTouchPoints": 5})
         page.send("Network.setCacheDisabled", {"cacheDisabled": True})
         if blocked:
             page.send("Network.setBlockedURLs", {"urls": list(blocked)})
@@ -388,6 +389,18 @@ class Page:
         self.send("Page.navigate", {"url": url})
         self.browser.wait_event("Page.loadEventFired", self.session,
                                 after=mark)
+
+    def reload(self):
+        mark = len(self.browser.events(self.session))
+        self.send("Page.reload")
+        self.browser.wait_event("Page.loadEventFired", self.session,
+                                after=mark)
+
+    def set_viewport(self, width, height, scale=1, mobile=False):
+        """The viewport's size in CSS pixels and its device pixel ratio."""
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale,
+            "mobile": mobile})
 
     def evaluate(self, expression, await_promise=False):
         """The value of a JavaScript expression in the page (for reading
@@ -536,3 +549,6 @@ class Page:
     def requested_urls(self):
         return [e["request"]["url"]
                 for e in self.events("Network.requestWillBeSent")]
+
+    def cookies(self):
+        return self.send("Network.getCookies")["cookies"]

@@ -1,6 +1,7 @@
-"""jadwal's site in a fresh Chromium tab, driven as a person would: the
-browser build's App, with the same methods, so that the scenarios written
-for the desktop builds run against it where they fit.
+"""jadwal's site in a fresh Chromium tab (or Firefox's, on a display of its
+own), driven as a person would: the browser build's App, with the same
+methods, so that the scenarios written for the desktop builds run against
+it where they fit.
 
     app = WebApp(WebTarget({"jadwal": "build/web/site"}), workdir)
     try:
@@ -10,33 +11,37 @@ for the desktop builds run against it where they fit.
     finally:
         app.close()
 
-Input is real: DevTools Input events, at the places the desktop windows
-have (CSS pixels are the desktop's pixels at 96 dpi). What the page shows is
-read from the page (the result box's value, the box's texts), after the
-same user steps the desktop read-back takes.
+Input is real (DevTools Input events; in Firefox, WebDriver BiDi actions),
+at the places the desktop windows have (CSS pixels are the desktop's pixels
+at 96 dpi). What the page shows is read from the page (the result box's
+value, the box's texts), after the same user steps the desktop read-back
+takes.
 """
 
-import os
 
 from harness.app import App, Fault, QuestionUp, check
 from harness.browser import Chromium, Site
 from harness.desktop import Desktop, Timeout, wait_for
 from harness.expected import CLIENT_SIZE, PLACES
+from harness.firefox import Firefox
 from harness.orca import Orca
 
 
 class WebTarget:
-    name = "web"
     # As on Qt: Alt+letter only, the pressed button does not take the
     # focus, and a shared letter moves the focus among its buttons in turn.
     plain_letters = False
     letter_moves_focus = False
+    # The target's name in the scenario table, by browser.
+    NAMES = {Chromium: "web", Firefox: "firefox"}
 
-    def __init__(self, programs, orca=False):
-        """programs: name -> the site's folder; orca: the site is read by
-        the real screen reader (self.orca), in a browser on a screen
-        (ReadWebApp)."""
+    def __init__(self, programs, browser=Chromium, orca=False):
+        """programs: name -> the site's folder; browser: Chromium or
+        Firefox; orca: the site is read by the real screen reader
+        (self.orca), in Chromium on a screen (ReadWebApp)."""
         self.programs = programs
+        self.browser = browser
+        self.name = self.NAMES[browser]
         self.with_orca = orca
         self.orca = None
 
@@ -60,7 +65,7 @@ class WebApp(App):
         """Serves the program's site, opens it and waits for its handlers to
         be attached (the page then has the focus on its first control)."""
         self.site = Site(self.target.programs[program])
-        self.browser = Chromium()
+        self.browser = self.target.browser()
         self.page = self.browser.open(self.site.url, *self.size, self.scale)
         try:
             wait_for(lambda: self.page.evaluate(

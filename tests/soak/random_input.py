@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Seeded random input through the real X server against one build of jadwal.
+"""Seeded random input through the real input path against one build of jadwal.
 
     random_input.py --target wine|qt --program PATH --peek PATH --seed N
                     [--steps N] [--template DIR] [--workdir DIR]
+    random_input.py --target web|firefox --program SITE --seed N [--steps N]
+                    [--workdir DIR]
 
 Clicks anywhere in the window, Tab, Shift+Tab, Space, Enter, Esc, Alt plus
 every letter, typing and pasting into the result box, resizing, maximising,
@@ -12,8 +14,11 @@ pressed left exactly its text in the result box (one that may have been
 pressed left its text or nothing new); a question showed only when the exit
 button may have been pressed. The program's state is read without sending it
 input: by jadwal_peek.exe under the same wineserver, or by
-libjadwal_qt_peek.so preloaded into the Qt program. A failure prints the seed
-and the command that replays it.
+libjadwal_qt_peek.so preloaded into the Qt program. The page (--target web
+for Chromium, firefox for Firefox) takes its own steps through the
+browser's input (random/page.py); what is pressed where and the checks
+after each step are one model for all of them (random/model.py). A failure
+prints the seed and the command that replays it.
 """
 
 import argparse
@@ -24,7 +29,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 # The harness is in the tests folder; no __pycache__ in the source tree.
@@ -32,45 +36,14 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from harness import wine  # noqa: E402
 from harness.app import App, Fault  # noqa: E402
+from harness.browser import Chromium  # noqa: E402
 from harness.desktop import Timeout, wait_for  # noqa: E402
-from harness.expected import (ACCESS, BUTTONS, PLACES, STACK,  # noqa: E402
-                              TEXTS)
+from harness.firefox import Firefox  # noqa: E402
+from harness.expected import ACCESS, BUTTONS, PLACES  # noqa: E402
 from harness.targets import QtTarget, WineTarget  # noqa: E402
-
-# A click this close to a control's edge may land on either side of it.
-EDGE = 3
-SETTLE = 0.1  # seconds between readings that must agree
-STABLE = 3  # readings in a row
-
-
-def contains(rect, x, y, margin=0):
-    left, top, width, height = rect
-    return (left - margin <= x < left + width + margin
-            and top - margin <= y < top + height + margin)
-
-
-def controls_hit(x, y):
-    """The control a click at (x, y) surely hits, or None, and every control
-    it may hit."""
-    front = next((name for name in STACK if contains(PLACES[name], x, y)),
-                 None)
-    near = {name for name in STACK if contains(PLACES[name], x, y, EDGE)}
-    near_edge = any(contains(PLACES[name], x, y, EDGE)
-                    and not contains(PLACES[name], x, y, -EDGE)
-                    for name in near)
-    return (None if near_edge else front), near | ({front} if front else set())
-
-
-class Expectation:
-    """What a step may do: the buttons it may press, the one it surely
-    presses, and text it types into the result box."""
-
-    def __init__(self, presses=(), surely=None, typed=None, any_edit=False):
-        self.presses = set(presses) | ({surely} if surely else set())
-        self.surely = surely
-        self.typed = typed
-        self.any_edit = any_edit
-
+from soak.random import page  # noqa: E402
+from soak.random.model import (Expectation, Steps,  # noqa: E402
+                               controls_hit, letter_expectation)
 
 class Peek:
     def state(self):
@@ -169,34 +142,18 @@ def start(options, workdir, template):
         theirs.close()
 
 
-class Run:
+class Run(Steps):
+    """The desktop program's steps, through the X server."""
+
     def __init__(self, app, peek, rng, log):
+        super().__init__(rng, log)
         self.app = app
         self.peek = peek
-        self.rng = rng
-        self.log = log
-        self.letters = []
 
-    def state(self):
+    def read(self):
         if not self.app.running():
             raise Fault("the program ended")
         return self.peek.state()
-
-    def settled(self, timeout=10.0):
-        """The state once STABLE readings SETTLE apart agree and no button
-        is still on its way down: long enough for a loaded machine to have
-        delivered the step's input."""
-        deadline = time.monotonic() + timeout
-        readings = [self.state()]
-        while True:
-            time.sleep(SETTLE)  # the interval of the poll, not a wait
-            readings = readings[-(STABLE - 1):] + [self.state()]
-            if (len(readings) == STABLE
-                    and all(r == readings[0] for r in readings)
-                    and not readings[0].get("settling")):
-                return readings[0]
-            if time.monotonic() > deadline:
-                raise Timeout("the program did not settle")
 
     # Actions ---------------------------------------------------------------
 
@@ -233,33 +190,21 @@ class Run:
         return Expectation()
 
     def alt_letter(self, before):
-        # Dealt from a shuffled deck, so that a run comes round every letter
-        # before it repeats one.
-        if not self.letters:
-            self.letters = list("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-            self.rng.shuffle(self.letters)
-        letter = self.letters.pop()
+        letter = self.next_letter()
         focus = before.get("focus", "")
         self.log.append(f"key alt+{letter.lower()} (focus {focus or 'none'})")
         self.app.key(f"alt+{letter.lower()}")
-        buttons = ACCESS.get(letter, [])
-        if not buttons and focus == "txthasil":
+        if letter not in ACCESS and focus == "txthasil":
             # Qt's line edit takes Alt plus a letter that no button claims as
             # typing; Windows' edit ignores it.
             return Expectation(any_edit=True)
-        if len(buttons) == 1:
-            return Expectation(surely=buttons[0])
         # A shared letter: Windows presses one of them, Qt moves the focus.
-        return Expectation(presses=buttons)
+        return letter_expectation(letter, focus)
 
     def result_box_shown(self):
         width, height = self.app.client_size()
         left, top, w, h = PLACES["txthasil"]
         return left + w // 2 < width and top + h // 2 < height
-
-    def random_text(self, alphabet, longest):
-        length = self.rng.randint(1, longest)
-        return "".join(self.rng.choice(alphabet) for _ in range(length))
 
     def type_text(self, before):
         if not self.result_box_shown():
@@ -320,7 +265,7 @@ class Run:
 
     # Checks ----------------------------------------------------------------
 
-    def answer_question(self):
+    def answer_question(self, before):
         how = self.rng.choice(["Escape", "Cancel"])
         self.log.append(f"answer the question with {how}")
         box = self.app.question()
@@ -329,65 +274,19 @@ class Run:
         else:
             self.app.key("Tab", "space")  # OK has the focus, Cancel is next
         self.app.wait_closed(box)
+        return before["result"]
 
-    def step(self, action, before):
-        """One action from the settled state before; the settled state
-        after it."""
-        expectation = action(self, before)
-        if expectation.surely and expectation.surely != "cmdkeluar":
-            wanted = TEXTS[expectation.surely]
-            try:
-                wait_for(lambda: self.state()["result"] == wanted,
-                         f"the result box to show {expectation.surely}'s "
-                         f"text", 5.0)
-            except Timeout:
-                raise Fault(f"{expectation.surely} was pressed but the "
-                            f"result box holds {self.state()['result']!r}")
-        if expectation.surely == "cmdkeluar":
-            try:
-                wait_for(lambda: self.state()["question"],
-                         "the exit question", 5.0)
-            except Timeout:
-                raise Fault("cmdkeluar was pressed but no question came")
-        after = self.settled()
-        if after["question"]:
-            if "cmdkeluar" not in expectation.presses:
-                raise Fault("a question showed without cmdkeluar: "
-                            f"{after['boxes']}")
-            self.answer_question()
-            after = self.settled()
-            if after["question"]:
-                raise Fault("the question stayed after it was answered")
-            if after["result"] != before["result"]:
-                raise Fault("answering the question changed the result "
-                            f"box to {after['result']!r}")
-            return after
-        if after["boxes"]:
-            raise Fault(f"an unexpected window showed: {after['boxes']}")
-        result = after["result"]
-        if expectation.surely:
-            if result != TEXTS[expectation.surely]:
-                raise Fault(f"after {expectation.surely} the result box "
-                            f"holds {result!r}")
-        elif expectation.typed is not None:
-            if expectation.typed not in result:
-                raise Fault(f"the result box {result!r} lacks the typed "
-                            f"{expectation.typed!r}")
-        elif not expectation.any_edit:
-            allowed = {before["result"]} | {TEXTS[name] for name in
-                                             expectation.presses
-                                             if name in TEXTS}
-            if result not in allowed:
-                raise Fault(f"the result box changed to {result!r}, which "
-                            f"no button this step may have pressed shows")
-        return after
+
+# The page's targets: the browser each opens it in.
+BROWSERS = {"web": Chromium, "firefox": Firefox}
 
 
 def replay_command(options):
     arguments = [sys.executable, str(Path(__file__).resolve()), "--target",
-                 options.target, "--program", str(options.program), "--peek",
-                 str(options.peek), "--seed", str(options.seed), "--steps",
-                 str(options.steps)]
+                 options.target, "--program", str(options.program.resolve())]
+    if options.peek:
+        arguments += ["--peek", str(options.peek.resolve())]
+    arguments += ["--seed", str(options.seed), "--steps", str(options.steps)]
     if options.template:
         arguments += ["--template", str(options.template)]
     return shlex.join(arguments)
@@ -395,15 +294,20 @@ def replay_command(options):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--target", choices=("wine", "qt"), required=True)
-    parser.add_argument("--program", type=Path, required=True)
-    parser.add_argument("--peek", type=Path, required=True)
+    parser.add_argument("--target", choices=("wine", "qt", *BROWSERS),
+                        required=True)
+    parser.add_argument("--program", type=Path, required=True,
+                        help="the program; in a browser, its site folder")
+    parser.add_argument("--peek", type=Path,
+                        help="what reads the program's state (wine, qt)")
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--steps", type=int, default=80)
     parser.add_argument("--template", type=Path,
                         help="the Wine prefix to copy (made if missing)")
     parser.add_argument("--workdir", type=Path)
     options = parser.parse_args()
+    if options.target not in BROWSERS and not options.peek:
+        parser.error("--peek is needed for wine and qt")
 
     print(f"random input: {options.target}, seed {options.seed}, "
           f"{options.steps} steps", flush=True)
@@ -412,26 +316,31 @@ def main():
     rng = random.Random(options.seed)
     log = []
     template = None
+    peek = None
     if options.target == "wine":
         template = options.template or workdir / "template"
         wine.make_template(template)
-    app, peek = start(options, workdir, template)
-    try:
+    if options.target in BROWSERS:
+        app = page.start(options.program, workdir, BROWSERS[options.target])
+        run = page.PageSteps(app, rng, log)
+    else:
+        app, peek = start(options, workdir, template)
         run = Run(app, peek, rng, log)
-        actions, weights = zip(*Run.ACTIONS)
-        state = run.settled()
-        for _ in range(options.steps):
-            action = rng.choices(actions, weights)[0]
-            state = run.step(action, state)
-    except (Fault, Timeout) as failure:
-        print(f"FAIL at step {len(log)}: {failure}")
+    try:
+        run.run(options.steps)
+    except (Fault, Timeout, RuntimeError) as failure:
+        print(f"FAIL at step {run.taken}: {failure}")
         print("steps:\n  " + "\n  ".join(log))
         print(f"seed {options.seed}; replay with:\n  {replay_command(options)}")
-        app.desktop.save_screenshot(str(workdir / "failure.png"))
+        if peek is None:
+            app.save_artifacts(str(workdir / "failure"))
+        else:
+            app.desktop.save_screenshot(str(workdir / "failure.png"))
         print(f"screenshot: {workdir / 'failure.png'}")
         return 1
     finally:
-        peek.close()
+        if peek is not None:
+            peek.close()
         app.close()
     print(f"{options.steps} steps, every invariant held (seed {options.seed})")
     return 0

@@ -27,7 +27,7 @@ target_include_directories(jadwal_peek PRIVATE ${PROJECT_SOURCE_DIR})
 jadwal_warnings(jadwal_peek)
 jadwal_link_options(jadwal_peek)
 jadwal_add_random_input(
-  wine jadwal_peek
+  wine PEEK jadwal_peek
   ARGS --template ${CMAKE_CURRENT_BINARY_DIR}/wine-template
   PROPERTIES FIXTURES_REQUIRED jadwal_soak_wine)
 jadwal_tests_need("${JADWAL_WINE}" "Wine (wine) is not on PATH"
