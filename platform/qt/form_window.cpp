@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -183,6 +185,10 @@ class ResultLineEdit final : public QLineEdit {
     menu->exec(event->globalPos());
   }
 
+  void dropEvent(QDropEvent* event) override {
+    if (!dropLong(*event)) QLineEdit::dropEvent(event);
+  }
+
  private:
   // QLineEdit records a paste as one undo step for each character, and its
   // list keeps that room when the text is replaced: 16 bytes a character
@@ -195,6 +201,19 @@ class ResultLineEdit final : public QLineEdit {
     const int from = hasSelectedText() ? selectionStart() : cursorPosition();
     setText(text().replace(from, selectionLength(), pasted));
     setCursorPosition(from + static_cast<int>(pasted.size()));
+    return true;
+  }
+
+  // A long text dropped from elsewhere goes in as a long paste does, at
+  // the drop's place. A drag within the box is QLineEdit's own move.
+  bool dropLong(QDropEvent& event) {
+    if (isReadOnly() || event.source() == this) return false;
+    const QString dropped = event.mimeData()->text();
+    if (dropped.size() <= longText) return false;
+    const int at = cursorPositionAt(event.position().toPoint());
+    event.acceptProposedAction();
+    setText(text().insert(at, dropped));
+    setCursorPosition(at + static_cast<int>(dropped.size()));
     return true;
   }
 

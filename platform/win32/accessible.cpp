@@ -561,16 +561,9 @@ FormAccessibility::FormAccessibility(HWND form,
   for (Watched& watched : watched_)
     SetWindowSubclass(watched.control->window, childProc, subclassId,
                       reinterpret_cast<DWORD_PTR>(&watched));
-  // In context: called inside the NotifyWinEvent that raises the event, and
-  // so inside the SetWindowTextW that makes the system's edit raise it.
-  valueChanges_ = SetWinEventHook(
-      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
-      GetModuleHandleW(nullptr), onValueChange, GetCurrentProcessId(),
-      GetCurrentThreadId(), WINEVENT_INCONTEXT);
 }
 
 FormAccessibility::~FormAccessibility() {
-  if (valueChanges_) UnhookWinEvent(valueChanges_);
   for (Watched& watched : watched_)
     RemoveWindowSubclass(watched.control->window, childProc, subclassId);
   std::vector<AccessibleObject*> held;
@@ -679,23 +672,57 @@ void FormAccessibility::forget(const ChildAccessible* child) {
     if (watched.live == child) watched.live = nullptr;
 }
 
+bool FormAccessibility::putLearning(Watched& watched, const wchar_t* text) {
+  // In context: called inside the NotifyWinEvent that raises the event, and
+  // so inside the SetWindowTextW that makes the system's edit raise it. Set
+  // for this put only: while set, every event of the thread is sent to the
+  // hook, through the system's server.
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
+      GetModuleHandleW(nullptr), onValueChange, GetCurrentProcessId(),
+      GetCurrentThreadId(), WINEVENT_INCONTEXT);
+  watched.putting = true;
+  watched.systemNotified = false;
+  const bool done = SetWindowTextW(watched.control->window, text);
+  watched.putting = false;
+  if (!hook) return done;
+  UnhookWinEvent(hook);
+  // An edit's class does not change: learnt once.
+  if (done)
+    watched.teller = watched.systemNotified ? Watched::Teller::system
+                                            : Watched::Teller::form;
+  return done;
+}
+
+std::unique_ptr<Announcer> FormAccessibility::makeAnnouncer(HWND edit) const {
+  return testCalls_ ? std::make_unique<Announcer>(edit, *testCalls_)
+                    : std::make_unique<Announcer>(edit);
+}
+
+void FormAccessibility::tellWith(const std::optional<AnnouncingCalls>& calls) {
+  testCalls_ = calls;
+  for (Watched& watched : watched_) {
+    watched.teller = Watched::Teller::unknown;
+    watched.announcer.reset();
+  }
+}
+
 bool FormAccessibility::putText(HWND edit, const wchar_t* text) {
   Watched* watched = watchedOf(edit);
   if (!watched) return SetWindowTextW(edit, text);
-  watched->putting = true;
-  watched->systemNotified = false;
-  const bool done = SetWindowTextW(edit, text);
-  watched->putting = false;
-  // Without the hook there is no telling: the system's word alone, rather
-  // than a second one.
-  if (done && !watched->systemNotified && valueChanges_)
+  const bool valueHeard =
+      testCalls_ ? heard(*testCalls_, EVENT_OBJECT_VALUECHANGE)
+                 : IsWinEventHookInstalled(EVENT_OBJECT_VALUECHANGE);
+  const bool done = valueHeard && watched->teller == Watched::Teller::unknown
+                        ? putLearning(*watched, text)
+                        : SetWindowTextW(edit, text);
+  if (done && valueHeard && watched->teller == Watched::Teller::form)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, edit, OBJID_CLIENT, CHILDID_SELF);
   // A value change is heard only of the focused object: the news, once.
-  // The announcer (a DLL looked up, COM asked) is made at the first put,
-  // not before the window's first paint.
+  // The announcer (a DLL looked up) is made at the first put, not before
+  // the window's first paint.
   if (done && watched->control->description->kind == ControlKind::textBox) {
-    if (!watched->announcer)
-      watched->announcer = std::make_unique<Announcer>(edit);
+    if (!watched->announcer) watched->announcer = makeAnnouncer(edit);
     watched->announcer->announce(text);
   }
   return done;

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,10 +54,16 @@ class FormAccessibility {
   // Sets the text of an edit of the form's; an accessibility client then hears
   // of the new value exactly once, from the system's edit where it tells
   // (Windows' does, in SetWindowTextW), else from here (Wine's does not). An
-  // in-context WinEvent hook of the form's tells the two apart: it is called
-  // inside the NotifyWinEvent that raises the event. Where the hook could not
-  // be set, nothing is raised here: at worst silence, never a second telling.
+  // in-context WinEvent hook, set for the first put that a client may hear,
+  // tells the two apart: it is called inside the NotifyWinEvent that raises
+  // the event. Where the hook could not be set, nothing is raised here: at
+  // worst silence, never a second telling. While no client may hear, a put
+  // costs the text alone: no hook, no event, nothing asked of UI Automation.
   bool putText(HWND edit, const wchar_t* text);
+
+  // Tells with a test's calls in place of the system's (none: the system's
+  // again), and forgets what it learnt of the edits.
+  void tellWith(const std::optional<AnnouncingCalls>& calls);
 
  private:
   friend class FormAccessible;
@@ -69,6 +76,8 @@ class FormAccessibility {
     ChildAccessible* live = nullptr;  // held by clients, not by this
     bool putting = false;
     bool systemNotified = false;
+    // Whether the system's edit tells of a new value itself, once learnt.
+    enum class Teller { unknown, system, form } teller = Teller::unknown;
     std::unique_ptr<Announcer> announcer{};  // a text box's, from its first put
   };
 
@@ -79,6 +88,9 @@ class FormAccessibility {
                                      HWND window, LONG object, LONG child,
                                      DWORD thread, DWORD time);
   static Watched* watchedOf(HWND window);
+  // Puts the text with the hook set, and learns who tells of it.
+  static bool putLearning(Watched& watched, const wchar_t* text);
+  std::unique_ptr<Announcer> makeAnnouncer(HWND edit) const;
 
   // A new reference to the object of a child window, ours or the system's.
   HRESULT objectOfChild(HWND window, IDispatch** object);
@@ -93,7 +105,7 @@ class FormAccessibility {
   const int& dpi_;
   std::vector<Watched> watched_;    // fixed once built: the subclasses point in
   FormAccessible* root_ = nullptr;  // held by clients, not by this
-  HWINEVENTHOOK valueChanges_ = nullptr;
+  std::optional<AnnouncingCalls> testCalls_;
 };
 
 }  // namespace jadwal::platform::win32

@@ -55,6 +55,10 @@ class ScopedBstr {
 
 }  // namespace
 
+bool heard(const AnnouncingCalls& calls, DWORD event) {
+  return !calls.eventHeard || calls.eventHeard(event);
+}
+
 Announcer::Announcer(HWND edit)
     : edit_(edit),
       automation_(LoadLibraryExW(L"uiautomationcore.dll", nullptr,
@@ -64,15 +68,21 @@ Announcer::Announcer(HWND edit)
   calls_.raiseNotification = procedure<AnnouncingCalls::RaiseNotification>(
       automation_.get(), "UiaRaiseNotificationEvent");
   calls_.markLive = markLiveByAnnotation;
-  choose();
+  calls_.eventHeard = IsWinEventHookInstalled;
+  calls_.automationHeard = procedure<AnnouncingCalls::AutomationHeard>(
+      automation_.get(), "UiaClientsAreListening");
 }
 
 Announcer::Announcer(HWND edit, AnnouncingCalls calls)
-    : edit_(edit), calls_(calls) {
-  choose();
+    : edit_(edit), calls_(calls) {}
+
+Announcer::Route Announcer::route() {
+  if (!chosen_) choose();
+  return route_;
 }
 
 void Announcer::choose() {
+  chosen_ = true;
   if (calls_.hostProvider && calls_.raiseNotification &&
       SUCCEEDED(calls_.hostProvider(edit_, provider_.put())) && provider_) {
     route_ = Route::notification;
@@ -88,8 +98,13 @@ Announcer::~Announcer() {
 }
 
 void Announcer::announce(std::wstring_view text) {
-  switch (route_) {
+  const bool automationHeard =
+      !calls_.automationHeard || calls_.automationHeard();
+  const bool liveRegionHeard = heard(calls_, EVENT_OBJECT_LIVEREGIONCHANGED);
+  if (!automationHeard && !liveRegionHeard) return;
+  switch (route()) {
     case Route::notification: {
+      if (!automationHeard) break;
       const ScopedBstr said(text);
       // Each result replaces the one before: only the newest is worth
       // hearing.
@@ -101,6 +116,7 @@ void Announcer::announce(std::wstring_view text) {
       break;
     }
     case Route::liveRegion:
+      if (!liveRegionHeard) break;
       NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, edit_, OBJID_CLIENT,
                      CHILDID_SELF);
       break;

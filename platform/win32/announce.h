@@ -20,6 +20,8 @@ namespace jadwal::platform::win32 {
 
 // The calls of both routes; a null one is not offered.
 struct AnnouncingCalls {
+  using EventHeard = BOOL(WINAPI*)(DWORD event);
+  using AutomationHeard = BOOL(WINAPI*)();
   using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
   using RaiseNotification = HRESULT(WINAPI*)(IRawElementProviderSimple*,
                                              int kind, int processing,
@@ -29,7 +31,16 @@ struct AnnouncingCalls {
   // Marks the edit a polite live region, or takes the mark off; false where
   // the system cannot.
   bool (*markLive)(HWND edit, bool live) = nullptr;
+  // Whether some client may hear an event (IsWinEventHookInstalled), and
+  // whether UI Automation's clients listen (UiaClientsAreListening): asked
+  // before each telling, and cheap, as the system keeps count. A null one:
+  // someone may.
+  EventHeard eventHeard = nullptr;
+  AutomationHeard automationHeard = nullptr;
 };
+
+// Whether some client may hear the event.
+bool heard(const AnnouncingCalls& calls, DWORD event);
 
 class Announcer {
  public:
@@ -43,9 +54,12 @@ class Announcer {
   Announcer(const Announcer&) = delete;
   Announcer& operator=(const Announcer&) = delete;
 
-  Route route() const { return route_; }
+  // The route, chosen when first asked: at the first telling that someone
+  // may hear, so that nothing is asked of UI Automation before.
+  Route route();
 
-  // Tells of the text just put, once, by the route there is.
+  // Tells of the text just put, once, by the route there is, unless nobody
+  // listens there.
   void announce(std::wstring_view text);
 
  private:
@@ -56,6 +70,7 @@ class Announcer {
   AnnouncingCalls calls_;
   ComPtr<IRawElementProviderSimple> provider_;
   Route route_ = Route::none;
+  bool chosen_ = false;
 };
 
 }  // namespace jadwal::platform::win32

@@ -13,7 +13,9 @@ namespace jadwal::platform::win32 {
 
 // Each font at its height in pixels at that DPI. A face that cannot give
 // that height (a bitmap face with a few sizes only, such as "MS Sans
-// Serif") is replaced by a scalable sans-serif one.
+// Serif") or does not draw its weight there (checked by the ink it draws,
+// not by what it says of itself) is replaced by a scalable sans-serif one
+// that does, whose captions fit their controls.
 class Fonts {
  public:
   Fonts() = default;

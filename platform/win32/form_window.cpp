@@ -103,8 +103,9 @@ void FormWindow::build(const WindowDescription& window, SurfaceForm& form) {
   // the new window, so that the two go to the X server as one.
   UpdateWindow(window_.get());
   if (focus_) SetFocus(focus_);
-  rememberFocus();
-  showDefaultButton();
+  const HWND focus = GetFocus();
+  rememberFocus(focus);
+  showDefaultButton(focus);
 }
 
 bool FormWindow::handleTab(const MSG& message) {
@@ -127,14 +128,13 @@ bool FormWindow::handleTab(const MSG& message) {
   return true;
 }
 
-void FormWindow::rememberFocus() {
-  const HWND focus = GetFocus();
+void FormWindow::rememberFocus(HWND focus) {
   if (controlOf(focus)) focus_ = focus;
 }
 
-void FormWindow::showDefaultButton() {
+void FormWindow::showDefaultButton(HWND focus) {
   // Focus outside the window leaves the look as it was.
-  const Control* control = controlOf(GetFocus());
+  const Control* control = controlOf(focus);
   if (!control) return;
   const HWND button = isButton(*control) ? control->window : nullptr;
   if (button == defaultLook_) return;
@@ -191,8 +191,9 @@ int FormWindow::run() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    rememberFocus();
-    showDefaultButton();
+    const HWND focus = GetFocus();
+    rememberFocus(focus);
+    showDefaultButton(focus);
   }
 }
 
@@ -234,8 +235,9 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        rememberFocus();
-        showDefaultButton();
+        const HWND focus = GetFocus();
+        rememberFocus(focus);
+        showDefaultButton(focus);
       } else if (!HIWORD(wParam) && focus_) {
         // DefWindowProcW would put the focus on the window itself.
         SetFocus(focus_);

@@ -38,6 +38,9 @@ class FormWindow final : public Surface {
   const FormAccessibility* accessibility() const {
     return accessibility_ ? &*accessibility_ : nullptr;
   }
+  FormAccessibility* accessibility() {
+    return accessibility_ ? &*accessibility_ : nullptr;
+  }
 
   // Tab and Shift+Tab follow the description's tab order, which differs from
   // the stacking order that IsDialogMessageW would follow.
@@ -48,12 +51,14 @@ class FormWindow final : public Surface {
   // alike, and no one message tells of every move. While the focus stays
   // where it was, neither changes anything.
 
+  // Both take the window that has the focus now: under Wine, GetFocus asks
+  // the server, once for both after every message.
   // Remembers the control with the focus, to give it back when the window is
   // activated again.
-  void rememberFocus();
+  void rememberFocus(HWND focus);
   // Gives the focused button the look of the one that Enter presses, and
   // takes it from the one before; Windows does this only inside dialogs.
-  void showDefaultButton();
+  void showDefaultButton(HWND focus);
 
   Status put(std::size_t place, std::u16string_view text) override;
   bool ask(const Question& question) override;

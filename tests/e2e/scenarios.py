@@ -5,14 +5,17 @@ differ, the difference is a property of the target (harness.targets) and
 the scenario says what it expects of each.
 """
 
+import os
 import random
+import select
+import subprocess
 import time
 from collections import Counter, namedtuple
 
 from e2e import reader, spoken, web
 from harness import frames, looks
 from harness.app import Fault, QuestionUp, check
-from harness.desktop import Timeout, read_picture, wait_for
+from harness.desktop import Timeout, read_picture, spawn, stop, wait_for
 from harness.expected import (ACCESS, BUTTONS, CAPTION, CLIENT_SIZE, PLACES,
                               POINTS, QUESTION_PROMPT, QUESTION_TITLE,
                               TAB_CYCLE, TEXTS, WINDOW_POINTS, describe)
@@ -287,6 +290,92 @@ def long_paste(app, target):
     check(kept == text, "the pasted text came back changed")
     app.click("cmdselasa")
     app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long paste")
+
+
+DROPPED = 10 << 20
+
+
+def _resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def _line_within(stream, seconds):
+    """The next line of a program's output, or None if none came."""
+    ready, _, _ = select.select([stream], [], [], seconds)
+    return stream.readline().strip() if ready else None
+
+
+def _sanitized(pid):
+    """Under AddressSanitizer freed memory waits in quarantine: the resident
+    size says nothing of what the program keeps."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return "libasan" in maps.read()
+
+
+def long_drop(app, target):
+    """10 MB of text dragged from another program's window (XDND) and
+    dropped into the result box goes in as a paste of it does: in one step,
+    and once two days' texts have replaced it, the program's memory is back
+    within twice what it was before."""
+    source = os.environ.get("JADWAL_DRAG_SOURCE", "")
+    check(os.path.exists(source), "no drag source program: run from ctest, "
+                                  "or set JADWAL_DRAG_SOURCE to "
+                                  "jadwal_drag_source")
+    d = app.desktop
+    app.click("cmdsenin")
+    app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
+    pid = app.process.pid
+    idle = _resident_kib(pid)
+    before = app.result_box_look()
+    dragging = spawn([source, str(DROPPED)], d.env, stdout=subprocess.PIPE,
+                     stderr=subprocess.DEVNULL, text=True)
+    try:
+        window = d.window_named("jadwal drag source")
+        left, top, width, height = d.geometry(app.window)
+        d.xdotool("windowmove", str(window), str(left),
+                  str(top + height + 40))
+        wait_for(lambda: d.geometry(window)[1] > top + height,
+                 "the drag source below the window")
+        box_x, box_y = app.at("txthasil")
+        box_x, box_y = left + box_x, top + box_y
+        words = ["mousemove", "--window", str(window), "40", "40",
+                 "mousedown", "1"]
+        # A drag is followed by the pointer's moves: a few steps, each
+        # given time for the toolkits' messages about it.
+        sx, sy = d.geometry(window)[:2]
+        for step in range(1, 9):
+            words += ["sleep", "0.05", "mousemove",
+                      str(sx + 40 + (box_x - sx - 40) * step // 8),
+                      str(sy + 40 + (box_y - sy - 40) * step // 8)]
+        d.xdotool(*words, "sleep", "0.2", "mouseup", "1")
+        outcome = _line_within(dragging.stdout, 30)
+        check(outcome == "copied", f"the drop into the result box was not "
+                                   f"taken: the drag source says {outcome!r}")
+        # The target asks the source for the text after the drop.
+        app.wait_result_box_changes(before, "the drop")
+        peak = _resident_kib(pid)
+        # 10 million characters take 20 MB as the box's text.
+        check(peak - idle >= 2 * DROPPED // 1024,
+              f"the dropped text did not arrive whole: the program grew by "
+              f"{peak - idle:,} KiB only")
+    finally:
+        stop(dragging)
+    for day in ("cmdselasa", "cmdrabu"):
+        app.click(day)
+        app.expect_result(TEXTS[day], f"a click on {day} after the drop")
+    if _sanitized(pid):
+        return
+    try:
+        wait_for(lambda: _resident_kib(pid) <= 2 * idle,
+                 "the memory back within twice the idle figure", 5)
+    except Timeout:
+        check(False, f"after the drop and two days' texts the program holds "
+                     f"{_resident_kib(pid):,} KiB, more than twice the "
+                     f"{idle:,} KiB before it (at the drop: {peak:,} KiB)")
 
 
 # The exit question -----------------------------------------------------------
@@ -789,10 +878,39 @@ def _caption_faults(shot, control, scale):
     return faults
 
 
+# The width of the captions' strokes at 96 dpi, where Wine draws the bitmap
+# "MS Sans Serif" Bold: stems of two pixels, the regular weight's one. At
+# another scale a bold face's strokes are at least this share of it, times
+# the scale (a scalable bold face's stems are 0.13 to 0.18 of its height,
+# a regular one's 0.08 to 0.1: half the bitmap's).
+STROKE_AT_96_DPI = {"wine": 2.0}
+BOLD_SHARE = 0.6
+
+
+def _stroke_fault(shot, control, scale, at_96_dpi):
+    left, top, right, bottom = _scaled_box(control, scale)
+    if control.startswith("cmd"):
+        # Inside the button's frame and its focus rectangle.
+        margin = round(3 * scale)
+        left, top, right, bottom = (left + margin, top + margin,
+                                    right - margin, bottom - margin)
+    lightness = (lambda p: min(p[1], p[2])) if control == "LBLJADWAL" \
+        else (lambda p: sum(p) / 3)
+    width = looks.stroke_width(
+        shot, (left, top, right - left + 1, bottom - top + 1), lightness)
+    if width is None:
+        return [f"{control} shows no strokes"]
+    if width < BOLD_SHARE * at_96_dpi * scale:
+        return [f"{control}'s strokes are {width:.2f} px wide, not bold: "
+                f"under {BOLD_SHARE} of {at_96_dpi} px times {scale}"]
+    return []
+
+
 def text_at_scale(app, target):
     """Every caption whole, on one line, in a window of the scaled size, and
     the heading as wide as at 1 x times the scale: the text follows the
-    DPI."""
+    DPI. On Windows the captions stay bold: their strokes as heavy, for
+    their size, as at 96 dpi."""
     scale = app.scale
     width, height = app.client_size()
     want = tuple(int(v * scale + 0.5) for v in CLIENT_SIZE)
@@ -807,6 +925,9 @@ def text_at_scale(app, target):
                                looks.is_red) is not None,
         "the heading to show")
     faults = [f for c in CAPTIONED for f in _caption_faults(shot, c, scale)]
+    if target.name in STROKE_AT_96_DPI:
+        faults += [f for c in CAPTIONED for f in _stroke_fault(
+            shot, c, scale, STROKE_AT_96_DPI[target.name])]
     check(not faults, f"at {scale} x: " + "; ".join(faults))
     ink = _ink(shot, _scaled_box("LBLJADWAL", scale), looks.is_red)
     heading = ink[2] - ink[0] + 1
@@ -872,6 +993,8 @@ SCENARIOS = [
     scenario("focus", "the focus kept when away and back",
              focus_kept_away_and_back),
     scenario("paste", "a 100,000-character paste kept whole", long_paste),
+    scenario("paste", "a 10 MB drop from another program, as a paste",
+             long_drop, targets=("qt",)),
     scenario("question", "the exit question, OK by Enter", question_then_ok,
              differs="the box's look; its texts are read inside Wine, and "
                      "over AT-SPI on Qt", reads_boxes=True),

@@ -145,6 +145,34 @@ def text_contrast(shot, box, behind):
     return ratios[len(ratios) // 2]
 
 
+def stroke_width(shot, box, lightness):
+    """The width of a text's strokes in pixels: the median, over the box's
+    rows, of each run of inked pixels, each pixel counted by how much ink
+    covers it (smoothed edges in part). lightness(pixel) is what the ink
+    takes away (the mean of the channels for a dark text, the green and
+    blue for a red one); the box's lightest tenth is the background. None
+    if nothing is drawn in the box."""
+    left, top, width, height = box
+    rows = [[lightness(shot.pixel(x, y)) for x in range(left, left + width)]
+            for y in range(top, top + height)]
+    values = sorted(v for row in rows for v in row)
+    background = values[int(len(values) * 0.9)] if values else 0
+    if background <= 0:
+        return None
+    runs = []
+    for row in rows:
+        run = 0.0
+        for value in row + [background]:
+            ink = min(1.0, max(0.0, (background - value) / background))
+            if ink > 0.15:
+                run += ink
+            elif run:
+                runs.append(run)
+                run = 0.0
+    runs.sort()
+    return runs[len(runs) // 2] if runs else None
+
+
 def focus_ring(unfocused, focused, box, depth=8):
     """The focus indicator of the control in box, from two screenshots of
     it, without and with the focus: on each side, along the middle row and

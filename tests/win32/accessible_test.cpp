@@ -12,6 +12,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct BuiltForm {
         bound(window::project, window) {}
   HWND handle() const { return window.handle(); }
   const platform::win32::FormAccessibility* accessibility() const {
+    return window.accessibility();
+  }
+  platform::win32::FormAccessibility* accessibility() {
     return window.accessibility();
   }
   platform::TextBox& textBox(std::string_view control) {
@@ -219,6 +223,17 @@ void readEverything(BuiltForm& form) {
                                       std::to_string(made.liveObjects()));
 }
 
+using platform::win32::Announcer;
+using platform::win32::AnnouncingCalls;
+using Route = Announcer::Route;
+
+// Whether a client listens, as the test says: the system's answer stands in
+// for what readers run.
+BOOL WINAPI someoneHears(DWORD) { return TRUE; }
+BOOL WINAPI nobodyHears(DWORD) { return FALSE; }
+BOOL WINAPI automationListens() { return TRUE; }
+BOOL WINAPI noAutomationClient() { return FALSE; }
+
 // Counts value changes of the window that carries the count, inside the
 // call that raises them.
 constexpr wchar_t countProperty[] = L"jadwal.test.valueChanges";
@@ -257,19 +272,40 @@ void tellsEachPutOnce(BuiltForm& form) {
       GetModuleHandleW(nullptr), countValueChange, GetCurrentProcessId(),
       GetCurrentThreadId(), WINEVENT_INCONTEXT);
   expect(hook != nullptr, "an in-context hook");
+  // The system's own answer first: this test's hook listens.
   int seen = valueChangesOfPuts(form, edit);
   expect(seen == 4, "4 puts told " + std::to_string(seen) + " times");
-  SetWindowSubclass(edit, editThatTells, 1, 0);
-  seen = valueChangesOfPuts(form, edit);
-  expect(seen == 4, "4 puts into an edit that tells itself told " +
-                        std::to_string(seen) + " times");
-  RemoveWindowSubclass(edit, editThatTells, 1);
+  struct Case {
+    const char* what;
+    bool editTells;
+    AnnouncingCalls::EventHeard heard;
+    int told;
+  };
+  const Case cases[] = {
+      {"Wine's edit", false, someoneHears, 4},
+      {"an edit that tells itself, as Windows' does", true, someoneHears, 4},
+      // Nobody listening, the program raises nothing; the edit still may.
+      {"Wine's edit, nobody listening", false, nobodyHears, 0},
+      {"an edit that tells itself, nobody listening", true, nobodyHears, 4},
+  };
+  platform::win32::FormAccessibility& accessibility = *form.accessibility();
+  for (const Case& c : cases) {
+    accessibility.tellWith(AnnouncingCalls{.eventHeard = c.heard});
+    if (c.editTells) SetWindowSubclass(edit, editThatTells, 1, 0);
+    seen = valueChangesOfPuts(form, edit);
+    if (c.editTells) RemoveWindowSubclass(edit, editThatTells, 1);
+    expect(seen == c.told, std::string(c.what) + ": 4 puts told " +
+                               std::to_string(seen) + " times, not " +
+                               std::to_string(c.told));
+  }
+  accessibility.tellWith(std::nullopt);
   UnhookWinEvent(hook);
 }
 
 // A screen reader's news of each put, by each route the system may offer,
 // with a test's calls standing in for UI Automation and the annotation.
 struct Heard {
+  int providers = 0;
   int notifications = 0;
   std::wstring last;
   int marks = 0;
@@ -308,11 +344,13 @@ class FakeProvider final : public IRawElementProviderSimple {
 FakeProvider provider;
 
 HRESULT WINAPI hostProvider(HWND, IRawElementProviderSimple** out) {
+  ++heard.providers;
   provider.AddRef();
   *out = &provider;
   return S_OK;
 }
 HRESULT WINAPI noHostProvider(HWND, IRawElementProviderSimple** out) {
+  ++heard.providers;
   *out = nullptr;
   return E_NOTIMPL;
 }
@@ -336,9 +374,11 @@ void CALLBACK countLiveRegionChange(HWINEVENTHOOK, DWORD, HWND window,
   if (seen) SetPropW(window, liveProperty, reinterpret_cast<HANDLE>(seen + 1));
 }
 
-using platform::win32::Announcer;
-using platform::win32::AnnouncingCalls;
-using Route = Announcer::Route;
+int liveRegionChangesSince(HWND edit) {
+  return static_cast<int>(
+             reinterpret_cast<INT_PTR>(RemovePropW(edit, liveProperty))) -
+         1;
+}
 
 void announcesEachPutOnce(BuiltForm& form) {
   const HWND edit = childWindow(form.handle(), u"", L"edit");
@@ -347,22 +387,58 @@ void announcesEachPutOnce(BuiltForm& form) {
       GetModuleHandleW(nullptr), countLiveRegionChange, GetCurrentProcessId(),
       GetCurrentThreadId(), WINEVENT_INCONTEXT);
   expect(hook != nullptr, "an in-context hook for live regions");
+  // Who listens: WinEvent clients (a reader over MSAA, and UI Automation's
+  // own bridge), UI Automation's clients.
   struct Case {
     const char* what;
     AnnouncingCalls calls;
-    Route route;
+    Route route;    // when asked, after the puts
+    int providers;  // asked of UI Automation before that
+    int notifications;
+    int liveRegionEvents;
+    int marks;
   };
+  const AnnouncingCalls everyRoute{.hostProvider = hostProvider,
+                                   .raiseNotification = raiseNotification,
+                                   .markLive = markLive};
+  const auto listened = [](AnnouncingCalls calls,
+                           AnnouncingCalls::EventHeard events,
+                           AnnouncingCalls::AutomationHeard automation) {
+    calls.eventHeard = events;
+    calls.automationHeard = automation;
+    return calls;
+  };
+  AnnouncingCalls withoutProvider = everyRoute;
+  withoutProvider.hostProvider = noHostProvider;
+  const AnnouncingCalls liveRegionOnly{.markLive = markLive};
   const Case cases[] = {
       {"UI Automation's notification",
-       {hostProvider, raiseNotification, markLive},
-       Route::notification},
+       listened(everyRoute, someoneHears, automationListens),
+       Route::notification, 1, 4, 0, 0},
       {"no notification without a provider",
-       {noHostProvider, raiseNotification, markLive},
-       Route::liveRegion},
+       listened(withoutProvider, someoneHears, automationListens),
+       Route::liveRegion, 1, 0, 4, 1},
       {"the live region alone",
-       {nullptr, nullptr, markLive},
-       Route::liveRegion},
-      {"nothing offered", {}, Route::none},
+       listened(liveRegionOnly, someoneHears, automationListens),
+       Route::liveRegion, 0, 0, 4, 1},
+      {"nothing offered", listened({}, someoneHears, automationListens),
+       Route::none, 0, 0, 0, 0},
+      {"no listening to ask of the system", everyRoute, Route::notification, 1,
+       4, 0, 0},
+      // Each route told only where its clients listen.
+      {"UI Automation's clients alone",
+       listened(everyRoute, nobodyHears, automationListens),
+       Route::notification, 1, 4, 0, 0},
+      {"WinEvent clients alone, on UI Automation's route",
+       listened(everyRoute, someoneHears, noAutomationClient),
+       Route::notification, 1, 0, 0, 0},
+      {"UI Automation's clients alone, on the live region's route",
+       listened(liveRegionOnly, nobodyHears, automationListens),
+       Route::liveRegion, 0, 0, 0, 1},
+      // Nobody: not a call to UI Automation or the annotation, no event.
+      {"nobody listening",
+       listened(everyRoute, nobodyHears, noAutomationClient),
+       Route::notification, 0, 0, 0, 0},
   };
   const std::wstring_view texts[] = {L"satu", L"dua", L"dua", L"tiga"};
   for (const Case& c : cases) {
@@ -370,42 +446,73 @@ void announcesEachPutOnce(BuiltForm& form) {
     SetPropW(edit, liveProperty, reinterpret_cast<HANDLE>(1));
     {
       Announcer announcer(edit, c.calls);
+      for (std::wstring_view text : texts) announcer.announce(text);
+      const int live = liveRegionChangesSince(edit);
+      expect(heard.providers == c.providers,
+             std::string(c.what) + ": UI Automation asked for " +
+                 std::to_string(heard.providers) + " providers");
+      expect(heard.notifications == c.notifications &&
+                 (c.notifications == 0 || heard.last == L"tiga"),
+             std::string(c.what) + ": 4 puts, " +
+                 std::to_string(heard.notifications) + " notifications");
+      expect(live == c.liveRegionEvents, std::string(c.what) + ": 4 puts, " +
+                                             std::to_string(live) +
+                                             " live-region events");
+      expect(heard.marks == c.marks, std::string(c.what) + ": marked live " +
+                                         std::to_string(heard.marks) +
+                                         " times");
       expect(announcer.route() == c.route,
              std::string(c.what) + ": another route");
-      for (std::wstring_view text : texts) announcer.announce(text);
     }
-    const int live = static_cast<int>(reinterpret_cast<INT_PTR>(
-                         RemovePropW(edit, liveProperty))) -
-                     1;
-    const bool notifies = c.route == Route::notification;
-    const bool lives = c.route == Route::liveRegion;
-    expect(heard.notifications == (notifies ? 4 : 0) &&
-               (!notifies || heard.last == L"tiga"),
-           std::string(c.what) + ": 4 puts, " +
-               std::to_string(heard.notifications) + " notifications");
-    expect(live == (lives ? 4 : 0), std::string(c.what) + ": 4 puts, " +
-                                        std::to_string(live) +
-                                        " live-region events");
-    expect(heard.marks == (c.calls.markLive && !notifies ? 1 : 0) &&
-               heard.unmarks == (lives ? 1 : 0),
-           std::string(c.what) + ": marked live " +
-               std::to_string(heard.marks) + " times, unmarked " +
-               std::to_string(heard.unmarks));
+    const bool lives = c.route == Route::liveRegion && c.calls.markLive;
+    expect(heard.unmarks == (lives ? 1 : 0),
+           std::string(c.what) + ": unmarked " + std::to_string(heard.unmarks) +
+               " times");
   }
   expect(provider.references == 0, "the provider released");
 
-  // The system's own, through the form's puts: Wine 8 offers neither
-  // route; where it offers one, each put is told by it once.
+  // Through the form's puts: the system's own, where Wine 8 offers neither
+  // route, and where it offers one, each put is told by it once; then the
+  // test's, with nobody listening (nothing asked, nothing raised) and with
+  // someone.
+  platform::win32::FormAccessibility& accessibility = *form.accessibility();
   const Route system = Announcer(edit).route();
   SetPropW(edit, liveProperty, reinterpret_cast<HANDLE>(1));
   for (std::u16string_view text : {u"satu", u""})
     form.textBox(window::resultBox).putText(text);
-  const int live = static_cast<int>(reinterpret_cast<INT_PTR>(
-                       RemovePropW(edit, liveProperty))) -
-                   1;
+  int live = liveRegionChangesSince(edit);
   expect(live == (system == Route::liveRegion ? 2 : 0),
          "2 puts through the form, " + std::to_string(live) +
              " live-region events");
+  struct FormCase {
+    const char* what;
+    AnnouncingCalls calls;
+    int notifications;
+  };
+  const FormCase formCases[] = {
+      {"nobody listening",
+       listened(everyRoute, nobodyHears, noAutomationClient), 0},
+      {"a reader listening",
+       listened(everyRoute, someoneHears, automationListens), 2},
+  };
+  for (const FormCase& c : formCases) {
+    heard = {};
+    accessibility.tellWith(c.calls);
+    SetPropW(edit, liveProperty, reinterpret_cast<HANDLE>(1));
+    for (std::u16string_view text : {u"satu", u""})
+      form.textBox(window::resultBox).putText(text);
+    live = liveRegionChangesSince(edit);
+    expect(heard.notifications == c.notifications && live == 0,
+           std::string(c.what) + ": 2 puts through the form, " +
+               std::to_string(heard.notifications) + " notifications, " +
+               std::to_string(live) + " live-region events");
+    expect(heard.providers == (c.notifications ? 1 : 0) && heard.marks == 0,
+           std::string(c.what) + ": UI Automation asked for " +
+               std::to_string(heard.providers) + " providers, marked live " +
+               std::to_string(heard.marks) + " times");
+  }
+  accessibility.tellWith(std::nullopt);
+  expect(provider.references == 0, "the provider released by the form");
   UnhookWinEvent(hook);
 }
 
