@@ -24,8 +24,8 @@ import tempfile
 import threading
 import time
 
-from harness.desktop import (Image, Timeout, _die_with_parent, socket_folder,
-                             stop, wait_for)
+from harness.desktop import (Timeout, _die_with_parent, decode_png,
+                             socket_folder, stop, wait_for)
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 # Input.dispatchKeyEvent's modifier bits.
@@ -524,10 +524,7 @@ class Page:
         return data
 
     def screenshot(self):
-        return Image(subprocess.run(
-            ["convert", "png:-", "-depth", "8", "ppm:-"],
-            input=self.screenshot_png(), check=True,
-            capture_output=True).stdout)
+        return decode_png(self.screenshot_png())
 
     def accessibility_tree(self):
         return self.send("Accessibility.getFullAXTree")["nodes"]

@@ -124,6 +124,13 @@ class Image:
                 yield x, y, self.pixel(x, y)
 
 
+def decode_png(data):
+    """A PNG's bytes (a browser's screenshot) as an Image."""
+    return Image(subprocess.run(
+        ["convert", "png:-", "-depth", "8", "ppm:-"], input=data, check=True,
+        capture_output=True).stdout)
+
+
 def read_picture(path, resize=None):
     """Decodes any picture file ImageMagick reads (the JPEG included),
     resized with a tent filter if asked."""

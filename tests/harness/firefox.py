@@ -27,8 +27,8 @@ import tempfile
 import threading
 import time
 
-from harness.desktop import (Desktop, Image, Timeout, _die_with_parent, stop,
-                             wait_for)
+from harness.desktop import (Desktop, Timeout, _die_with_parent, decode_png,
+                             stop, wait_for)
 
 FIREFOX = "/usr/lib/firefox-esr/firefox-esr"
 # WebDriver's codes for the keys the harness names (as browser.KEYS).
@@ -426,10 +426,7 @@ class FirefoxPage:
         return data
 
     def screenshot(self):
-        return Image(subprocess.run(
-            ["convert", "png:-", "-depth", "8", "ppm:-"],
-            input=self.screenshot_png(), check=True,
-            capture_output=True).stdout)
+        return decode_png(self.screenshot_png())
 
     def console_errors(self):
         """Errors the page reported: its console's and uncaught
