@@ -71,4 +71,10 @@ void SurfaceForm::raise(const RuntimeError& error) {
   std::abort();
 }
 
+int runProject(const Project& project, Surface& toolkit, SurfaceLayer* layer) {
+  if (layer) layer->over(toolkit);
+  SurfaceForm form(project, layer ? *layer : toolkit);
+  return form.run();
+}
+
 }  // namespace jadwal::platform

@@ -112,4 +112,8 @@ class SurfaceForm final : public Form {
   TextBoxes textBoxes_;
 };
 
+// Binds the project to the toolkit's surface (through the layer, if one is
+// given) and runs the toolkit's loop; returns its exit code.
+int runProject(const Project& project, Surface& toolkit, SurfaceLayer* layer);
+
 }  // namespace jadwal::platform

@@ -190,30 +190,31 @@ class ResultLineEdit final : public QLineEdit {
   }
 
  private:
-  // QLineEdit records a paste as one undo step for each character, and its
-  // list keeps that room when the text is replaced: 16 bytes a character
-  // for the rest of the run. A long paste replaces the text in one step
-  // instead, which forgets the undo history, as setting the text does.
-  bool pasteLong(QClipboard::Mode mode) {
-    if (isReadOnly()) return false;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (pasted.size() <= longText) return false;
-    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
-    setText(text().replace(from, selectionLength(), pasted));
-    setCursorPosition(from + static_cast<int>(pasted.size()));
+  // QLineEdit records a paste (or a drop) as one undo step for each
+  // character, and its list keeps that room when the text is replaced: 16
+  // bytes a character for the rest of the run. A long text goes in in one
+  // step instead, which forgets the undo history, as setting the text does.
+  bool insertLong(const QString& inserted, int from, int replaced) {
+    if (isReadOnly() || inserted.size() <= longText) return false;
+    setText(text().replace(from, replaced, inserted));
+    setCursorPosition(from + static_cast<int>(inserted.size()));
     return true;
   }
 
-  // A long text dropped from elsewhere goes in as a long paste does, at
-  // the drop's place. A drag within the box is QLineEdit's own move.
+  bool pasteLong(QClipboard::Mode mode) {
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    return insertLong(QGuiApplication::clipboard()->text(mode), from,
+                      selectionLength());
+  }
+
+  // A text dropped from elsewhere goes in at the drop's place; a drag
+  // within the box is QLineEdit's own move.
   bool dropLong(QDropEvent& event) {
-    if (isReadOnly() || event.source() == this) return false;
-    const QString dropped = event.mimeData()->text();
-    if (dropped.size() <= longText) return false;
-    const int at = cursorPositionAt(event.position().toPoint());
+    if (event.source() == this ||
+        !insertLong(event.mimeData()->text(),
+                    cursorPositionAt(event.position().toPoint()), 0))
+      return false;
     event.acceptProposedAction();
-    setText(text().insert(at, dropped));
-    setCursorPosition(at + static_cast<int>(dropped.size()));
     return true;
   }
 

@@ -128,9 +128,7 @@ void start(const Project& project, SurfaceLayer* layer) {
     // Desktops match the window to jadwal.desktop, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("jadwal"));
     qt::FormWindow window;
-    if (layer) layer->over(window);
-    SurfaceForm form(project, layer ? *layer : static_cast<Surface&>(window));
-    exitCode = form.run();
+    exitCode = runProject(project, window, layer);
   }
   std::exit(exitCode);
 }

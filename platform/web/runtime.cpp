@@ -174,9 +174,7 @@ void start(const Project& project, SurfaceLayer* layer) {
   // On the stack for the page's whole life: the loop never returns, and the
   // end leaves it waiting for ever.
   web::PageSurface page;
-  if (layer) layer->over(page);
-  SurfaceForm form(project, layer ? *layer : static_cast<Surface&>(page));
-  form.run();
+  runProject(project, page, layer);
   std::abort();
 }
 

@@ -103,9 +103,7 @@ void FormWindow::build(const WindowDescription& window, SurfaceForm& form) {
   // the new window, so that the two go to the X server as one.
   UpdateWindow(window_.get());
   if (focus_) SetFocus(focus_);
-  const HWND focus = GetFocus();
-  rememberFocus(focus);
-  showDefaultButton(focus);
+  followFocus();
 }
 
 bool FormWindow::handleTab(const MSG& message) {
@@ -126,6 +124,12 @@ bool FormWindow::handleTab(const MSG& message) {
                MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   SetFocus(target);
   return true;
+}
+
+void FormWindow::followFocus() {
+  const HWND focus = GetFocus();
+  rememberFocus(focus);
+  showDefaultButton(focus);
 }
 
 void FormWindow::rememberFocus(HWND focus) {
@@ -191,9 +195,7 @@ int FormWindow::run() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    const HWND focus = GetFocus();
-    rememberFocus(focus);
-    showDefaultButton(focus);
+    followFocus();
   }
 }
 
@@ -235,9 +237,7 @@ LRESULT FormWindow::onMessage(HWND window, UINT message, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        rememberFocus(focus);
-        showDefaultButton(focus);
+        followFocus();
       } else if (!HIWORD(wParam) && focus_) {
         // DefWindowProcW would put the focus on the window itself.
         SetFocus(focus_);

@@ -51,8 +51,9 @@ class FormWindow final : public Surface {
   // alike, and no one message tells of every move. While the focus stays
   // where it was, neither changes anything.
 
-  // Both take the window that has the focus now: under Wine, GetFocus asks
-  // the server, once for both after every message.
+  // Both, for the window that has the focus now: under Wine, GetFocus asks
+  // the server, so it is asked once for both.
+  void followFocus();
   // Remembers the control with the focus, to give it back when the window is
   // activated again.
   void rememberFocus(HWND focus);

@@ -41,9 +41,7 @@ int run(const Project& project, SurfaceLayer* layer) {
   }
 
   FormWindow window(instance, registered.atom(), picture);
-  if (layer) layer->over(window);
-  SurfaceForm bound(project, layer ? *layer : static_cast<Surface&>(window));
-  return bound.run();
+  return runProject(project, window, layer);
 }
 
 }  // namespace
