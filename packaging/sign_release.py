@@ -99,7 +99,8 @@ class Keys:
                 raise Refusal(f"{other} is set but {name} is not: "
                               "Authenticode needs the key and its certificate")
             if not os.path.isfile(value) or not os.access(value, os.R_OK):
-                raise Refusal(f"{name} names no readable file: {value}")
+                raise Refusal(f"{name} names no readable file"
+                              f"{as_path(value)}")
         # Both as the public key they hold: the pair must be one.
         key_public = tool(["openssl", "pkey", "-in", self.key, "-pubout"],
                           f"JADWAL_SIGN_KEY is not a PEM private key "
@@ -121,8 +122,7 @@ class Keys:
                           f"code signing ({self.cert})")
         if self.timestamp and not re.match(r"^https?://[^\s]+$",
                                            self.timestamp):
-            raise Refusal("JADWAL_SIGN_TIMESTAMP is not an http or https URL: "
-                          f"{self.timestamp}")
+            raise Refusal("JADWAL_SIGN_TIMESTAMP is not an http or https URL")
 
     def check_gpg(self):
         listing = tool(["gpg", "--batch", "--with-colons",
@@ -163,6 +163,14 @@ def authenticode_sign(keys, path):
     tool(command + ["-in", path, "-out", signed],
          f"osslsigncode could not sign {os.path.basename(path)}")
     os.replace(signed, path)
+
+
+def as_path(value):
+    """A variable's value for a refusal, where it is a path: a variable
+    meant to name a key's file may hold the key itself, never to be shown."""
+    if "\n" in value or "-----BEGIN" in value or len(value) > 4096:
+        return " (it holds no path)"
+    return f": {value}"
 
 
 def write_sums(dist):

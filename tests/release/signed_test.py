@@ -254,6 +254,11 @@ def check_release(args, keys, gnupg, fingerprint, work):
           "an unanswering time-stamp server: one line, exit 1", output)
 
 
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
 def check_refusals(args, keys, gnupg, fingerprint, work):
     clone = os.path.join(work, "clone")
     must(["git", "clone", "-q", "--no-local", args.release, clone])
@@ -276,6 +281,8 @@ def refusals(keys, gnupg, fingerprint, empty, missing, good):
          dict(good, JADWAL_SIGN_KEY=missing)),
         ("a certificate file that is not there", "JADWAL_SIGN_CERT",
          dict(good, JADWAL_SIGN_CERT=missing)),
+        ("a key's text where its file is named", "JADWAL_SIGN_KEY",
+         dict(good, JADWAL_SIGN_KEY=read(keys.key))),
         ("a key without its certificate", "JADWAL_SIGN_CERT",
          dict(JADWAL_SIGN_KEY=keys.key)),
         ("a key that is not the certificate's", "JADWAL_SIGN_KEY",
