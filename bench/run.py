@@ -48,7 +48,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tests"))
 from harness import wine  # noqa: E402
 from harness.app import App  # noqa: E402
-from harness.desktop import Desktop, Timeout, wait_for  # noqa: E402
+from harness.desktop import (Desktop, Timeout, resident_kib,  # noqa: E402
+                             wait_for)
 from harness.expected import CAPTION, PLACES, centre  # noqa: E402
 from harness.targets import QtTarget  # noqa: E402
 
@@ -285,13 +286,6 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def rss_kib(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return 0
-
-
 def busy_share(pid, seconds):
     """The share of one core the process uses over the next seconds."""
     before = cpu_seconds(pid)
@@ -321,7 +315,7 @@ def huge_text_run(app, program):
     app.click("cmdsenin")
     settle(pid, 30)
     senin = list(box_look(app))
-    idle_kib = rss_kib(pid)
+    idle_kib = resident_kib(pid)
     figures = {"idle_kib": idle_kib}
     desktop = app.desktop
     for megabytes in (1, 10):
@@ -332,7 +326,7 @@ def huge_text_run(app, program):
         figures[f"paste_{megabytes}_s"] = busy
         # The focus stays in the box, its caret shown.
         figures[f"idle_cpu_{megabytes}"] = busy_share(pid, 5)
-        figures[f"rss_{megabytes}_kib"] = rss_kib(pid)
+        figures[f"rss_{megabytes}_kib"] = resident_kib(pid)
         start = time.monotonic()
         app.click("cmdsenin")
         try:
@@ -342,7 +336,7 @@ def huge_text_run(app, program):
         except Timeout:
             figures[f"next_text_{megabytes}_s"] = None
         settle(pid, 60)
-        figures[f"rss_after_{megabytes}_kib"] = rss_kib(pid)
+        figures[f"rss_after_{megabytes}_kib"] = resident_kib(pid)
     return figures
 
 

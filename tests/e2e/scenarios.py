@@ -15,7 +15,8 @@ from collections import Counter, namedtuple
 from e2e import reader, spoken, web
 from harness import frames, looks
 from harness.app import Fault, QuestionUp, check
-from harness.desktop import Timeout, read_picture, spawn, stop, wait_for
+from harness.desktop import (Timeout, read_picture, resident_kib, spawn,
+                             stop, wait_for)
 from harness.expected import (ACCESS, BUTTONS, CAPTION, CLIENT_SIZE, PLACES,
                               POINTS, QUESTION_PROMPT, QUESTION_TITLE,
                               TAB_CYCLE, TEXTS, WINDOW_POINTS, describe)
@@ -295,14 +296,6 @@ def long_paste(app, target):
 DROPPED = 10 << 20
 
 
-def _resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def _line_within(stream, seconds):
     """The next line of a program's output, or None if none came."""
     ready, _, _ = select.select([stream], [], [], seconds)
@@ -329,7 +322,7 @@ def long_drop(app, target):
     app.click("cmdsenin")
     app.expect_result(TEXTS["cmdsenin"], "a click on cmdsenin")
     pid = app.process.pid
-    idle = _resident_kib(pid)
+    idle = resident_kib(pid)
     before = app.result_box_look()
     dragging = spawn([source, str(DROPPED)], d.env, stdout=subprocess.PIPE,
                      stderr=subprocess.DEVNULL, text=True)
@@ -357,7 +350,7 @@ def long_drop(app, target):
                                    f"taken: the drag source says {outcome!r}")
         # The target asks the source for the text after the drop.
         app.wait_result_box_changes(before, "the drop")
-        peak = _resident_kib(pid)
+        peak = resident_kib(pid)
         # 10 million characters take 20 MB as the box's text.
         check(peak - idle >= 2 * DROPPED // 1024,
               f"the dropped text did not arrive whole: the program grew by "
@@ -370,11 +363,11 @@ def long_drop(app, target):
     if _sanitized(pid):
         return
     try:
-        wait_for(lambda: _resident_kib(pid) <= 2 * idle,
+        wait_for(lambda: resident_kib(pid) <= 2 * idle,
                  "the memory back within twice the idle figure", 5)
     except Timeout:
         check(False, f"after the drop and two days' texts the program holds "
-                     f"{_resident_kib(pid):,} KiB, more than twice the "
+                     f"{resident_kib(pid):,} KiB, more than twice the "
                      f"{idle:,} KiB before it (at the drop: {peak:,} KiB)")
 
 

@@ -22,6 +22,7 @@ from harness.expected import (BUTTONS, CAPTION, CLIENT_SIZE, DAYS,
                               NARROWEST_PLACES, PLACES, TAB_CYCLE,
                               QUESTION_PROMPT, QUESTION_TITLE, TEXTS,
                               describe)
+from harness.web_app import wait_ready
 
 QUESTION = {"title": QUESTION_TITLE, "text": QUESTION_PROMPT,
             "icon": "question.svg", "buttons": ["OK", "Cancel"]}
@@ -572,19 +573,19 @@ _no_end = _changed_page(lambda page: page[:page.index(WASM_START)])
 _refused = _changed_page(lambda page: page.replace(
     b"window.jadwalProgram = true", b"window.jadwalProgram = !0;;", 1))
 
-# How the site reaches the browser: a change to its folder, the types it is
-# served with, the requests that fail, scripts off, and a browser without
-# WebAssembly (as one whose hardened mode turns it off).
+# How the site reaches the browser: a change to its folder, scripts off,
+# and a browser without WebAssembly (as one whose hardened mode turns it
+# off).
 NO_WASM = "delete window.WebAssembly;"
 BROKEN = [
-    ("the wasm cut short", {"index.html": _cut}, {}, (), False, None),
-    ("the wasm empty", {"index.html": _empty}, {}, (), False, None),
-    ("the page cut short before its program", {"index.html": _no_end}, {},
-     (), False, None),
+    ("the wasm cut short", {"index.html": _cut}, False, None),
+    ("the wasm empty", {"index.html": _empty}, False, None),
+    ("the page cut short before its program", {"index.html": _no_end}, False,
+     None),
     ("the program's script refused by the policy", {"index.html": _refused},
-     {}, (), False, None),
-    ("scripts off", {}, {}, (), True, None),
-    ("a browser without WebAssembly", {}, {}, (), False, NO_WASM),
+     False, None),
+    ("scripts off", {}, True, None),
+    ("a browser without WebAssembly", {}, False, NO_WASM),
 ]
 
 
@@ -619,15 +620,15 @@ def cannot_start(app, target):
     app.move_pointer_away()
     running = app.screenshot()
     whole = (0, 0, running.width, running.height)
-    for number, (case, changes, types, blocked, scripts_off, first_script) \
-            in enumerate(BROKEN):
+    for number, (case, changes, scripts_off, first_script) in enumerate(
+            BROKEN):
         folder = os.path.join(app.workdir, f"site-{number}")
         shutil.copytree(app.site.folder, folder)
         for name, change in changes.items():
             change(os.path.join(folder, name))
-        with Site(folder, types) as site:
+        with Site(folder) as site:
             page = app.browser.open("about:blank", *app.size,
-                                    blocked=blocked, network_only=True)
+                                    network_only=True)
             if scripts_off:
                 page.send("Emulation.setScriptExecutionDisabled",
                           {"value": True})
@@ -673,7 +674,7 @@ def _open_holding(app, first_script=None):
     back by the server (first_script run in every new document first);
     returns the tab once the window has painted, and the event that lets
     the rest come."""
-    release = app.site.hold_page(b'<script type="application/octet-stream"')
+    release = app.site.hold_page(WASM_START)
     return _open_fresh(app, first_script), release
 
 
@@ -718,9 +719,7 @@ def slow_link(app, target):
     # The page's clock runs on by itself again.
     page.send("Emulation.setVirtualTimePolicy", {"policy": "advance"})
     app.page = page
-    wait_for(lambda: page.evaluate(
-        "document.documentElement.classList.contains('ready')"),
-        "the program, come late, to be ready")
+    wait_ready(page, "the program, come late, to be ready")
     wait_for(lambda: not _notice(page), "the notice to go")
     app.click("cmdsabtu")
     app.expect_result(TEXTS["cmdsabtu"], "a click once the program came")
@@ -844,9 +843,7 @@ def early_presses_in_order(app, target):
         if not running:
             app.wait_ended(f"{case}, made before the program came")
             continue
-        wait_for(lambda: page.evaluate(
-            "document.documentElement.classList.contains('ready')"),
-            f"the program to come after {case}")
+        wait_ready(page, f"the program to come after {case}")
         if asking:
             state = app.question()
             check(state["focused"] == focus, f"after {case} the question's "
@@ -929,9 +926,7 @@ def undo_keeps_whole_texts(app, target):
     starts afresh, as on the desktop."""
     for case, steps, expected in UNDO_CASES:
         app.page.navigate(app.site.url)
-        wait_for(lambda: app.page.evaluate(
-            "document.documentElement.classList.contains('ready')"),
-            "the page to be ready again")
+        wait_ready(app.page, "the page to be ready again")
         for step in steps:
             _step(app, step)
         check(app.value() == expected, f"{case}: the box holds "
@@ -950,9 +945,7 @@ def offline(app, target):
     app.site.close()
     page = app.page
     page.reload()
-    wait_for(lambda: page.evaluate(
-        "document.documentElement.classList.contains('ready')"),
-        "the page, reloaded offline, to be ready")
+    wait_ready(page, "the page, reloaded offline, to be ready")
     check(app.value() == "", f"the reloaded page's result box holds "
                              f"{describe(app.value())}")
     for control in ("cmdsabtu", "cmdsenin2"):
@@ -1001,9 +994,7 @@ def precompressed(app, target):
     with Site(folder, precompressed=True) as site:
         page = app.browser.open(site.url, *app.size)
         app.page = page
-        wait_for(lambda: page.evaluate(
-            "document.documentElement.classList.contains('ready')"),
-            "the page from the gzipped files to be ready")
+        wait_ready(page, "the page from the gzipped files to be ready")
         app.click("cmdrabu2")
         app.expect_result(TEXTS["cmdrabu2"], "a click on cmdrabu2")
         wait_for(lambda: page.evaluate(
@@ -1033,9 +1024,7 @@ def phone(app, target):
     page = app.browser.open(app.site.url, *PHONE, 3, mobile=True)
     app.page = page
     app.places = NARROW_PLACES
-    wait_for(lambda: page.evaluate(
-        "document.documentElement.classList.contains('ready')"),
-        "the phone's page to be ready")
+    wait_ready(page, "the phone's page to be ready")
     shown = page.evaluate("""(() => {
         const d = document.documentElement;
         const boxes = Object.fromEntries(
@@ -1198,9 +1187,7 @@ def any_text_size(app, target):
                 page.send("Page.setFontSizes",
                           {"fontSizes": {"standard": font_size}})
             page.navigate(app.site.url)
-            wait_for(lambda: page.evaluate(
-                "document.documentElement.classList.contains('ready')"),
-                f"the page to be ready with {case}")
+            wait_ready(page, f"the page to be ready with {case}")
             page.mouse("mouseMoved", 0, 0)
             shown = page.evaluate(_TEXT_BOXES + "('#Form1 > h1, #Form1 > p, "
                                                 "#Form1 > button')")

@@ -58,19 +58,18 @@ SITE_TYPES = {".html": "text/html", ".js": "text/javascript",
 
 class Site:
     """A static web server for one folder on 127.0.0.1, on a free port, in
-    a thread of this process. requests lists the paths asked for; types
-    replaces the type of files by their extension (".js": "text/csv");
+    a thread of this process. requests lists the paths asked for;
     precompressed: a file's gzipped copy beside it (NAME.gz) is sent in its
     place to a browser that takes gzip, as nginx's gzip_static does."""
 
-    def __init__(self, folder, types=None, precompressed=False):
+    def __init__(self, folder, precompressed=False):
         self.folder = folder
         self.requests = []
         self._held = None
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**SITE_TYPES, **(types or {})}
+            extensions_map = SITE_TYPES
 
             def log_message(self, *args):
                 site.requests.append(self.path)
@@ -313,11 +312,10 @@ class Chromium:
             page.send(f"{domain}.enable")
         return page
 
-    def open(self, url, width, height, scale=1, mobile=False, blocked=(),
+    def open(self, url, width, height, scale=1, mobile=False,
              network_only=False):
         """A new tab at the given viewport size (CSS pixels) and device
-        pixel ratio, loaded; requests for URLs matching a pattern of blocked
-        fail. network_only: the site's service worker, if one was installed
+        pixel ratio, loaded. network_only: the site's service worker, if one was installed
         by an earlier tab, does not answer this one's requests."""
         target = self.send("Target.createTarget", {"url": "about:blank"})
         session = self.send("Target.attachToTarget", {
@@ -331,8 +329,6 @@ class Chromium:
             page.send("Emulation.setTouchEmulationEnabled", {
                 "enabled": True, "maxTouchPoints": 5})
         page.send("Network.setCacheDisabled", {"cacheDisabled": True})
-        if blocked:
-            page.send("Network.setBlockedURLs", {"urls": list(blocked)})
         if network_only:
             page.send("Network.setBypassServiceWorker", {"bypass": True})
         # The tab in front, as the one a person looks at: a hidden one

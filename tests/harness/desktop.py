@@ -124,6 +124,15 @@ class Image:
                 yield x, y, self.pixel(x, y)
 
 
+def resident_kib(pid):
+    """The process's resident memory (VmRSS), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
 def decode_png(data):
     """A PNG's bytes (a browser's screenshot) as an Image."""
     return Image(subprocess.run(

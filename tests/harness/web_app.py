@@ -27,6 +27,14 @@ from harness.firefox import Firefox
 from harness.orca import Orca
 
 
+def wait_ready(page, what, timeout=10.0):
+    """Waits until the runtime has attached to the page (its document may
+    not be there yet when a tab has just opened)."""
+    return wait_for(lambda: page.evaluate(
+        "document.documentElement?.classList.contains('ready')"), what,
+        timeout)
+
+
 class WebTarget:
     # As on Qt: Alt+letter only, the pressed button does not take the
     # focus, and a shared letter moves the focus among its buttons in turn.
@@ -68,9 +76,7 @@ class WebApp(App):
         self.browser = self.target.browser()
         self.page = self.browser.open(self.site.url, *self.size, self.scale)
         try:
-            wait_for(lambda: self.page.evaluate(
-                "document.documentElement.classList.contains('ready')"),
-                "the page's handlers to be attached", 15)
+            wait_ready(self.page, "the page's handlers to be attached", 15)
         except Timeout:
             raise Fault(f"the page never got ready: {self.page.console_errors()}")
 
@@ -217,11 +223,7 @@ class ReadWebApp(WebApp):
                                 url=self.site.url, profile_dir=self.workdir)
         self.page = self.browser.shown_page(self.site.url)
         try:
-            # Attached while the tab may still be at its start, before the
-            # page's document is there.
-            wait_for(lambda: self.page.evaluate(
-                "document.documentElement?.classList.contains('ready')"),
-                "the page's handlers to be attached", 15)
+            wait_ready(self.page, "the page's handlers to be attached", 15)
         except Timeout:
             raise Fault(f"the page never got ready: "
                         f"{self.page.console_errors()}")

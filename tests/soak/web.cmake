@@ -1,16 +1,17 @@
 # The page in headless Chromium (web) and in Firefox on its own display: the
 # random input through the browser's real input, against the site and
 # against its twin whose result box refuses every put.
+get_target_property(site jadwal JADWAL_SITE)
+get_target_property(faulty_site jadwal_put_fails JADWAL_SITE)
 foreach(browser web firefox)
-  jadwal_add_random_input(${browser} PROGRAM ${PROJECT_BINARY_DIR}/site
-                          FAULTY ${PROJECT_BINARY_DIR}/site-put_fails)
+  jadwal_add_random_input(${browser} PROGRAM ${site} FAULTY ${faulty_site})
 endforeach()
 
 # The soak: 100,000 presses in one tab, the heap, the nodes and the
 # listeners counted after a forced collection. Each control leaks one kind
 # on purpose: the count must name it.
 set(soak ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web_soak.py
-         --site ${PROJECT_BINARY_DIR}/site)
+         --site ${site})
 add_test(NAME soak.web.presses
          COMMAND ${soak} --workdir ${CMAKE_CURRENT_BINARY_DIR}/soak-web)
 set_tests_properties(soak.web.presses PROPERTIES TIMEOUT 600)
