@@ -266,11 +266,13 @@ std::string markup(const WindowDescription& window, std::string_view css,
                     captionMarkup(control.caption) + "</button>\n";
         break;
       case ControlKind::textBox:
-        // No length limit; the browser's own helpers stay out of it.
-        controls += "<input id=\"" + id + "\" type=\"text\" value=\"" +
-                    html(control.caption) + "\"" + focus +
-                    accessibility(control) +
-                    " autocomplete=\"off\" spellcheck=\"false\">\n";
+        // No length limit; the browser's own helpers stay out of it. In a
+        // cell of its own, which takes its place on the grid: a new text
+        // then lays out the box alone, not the whole window.
+        controls += "<div id=\"" + id + "-cell\" class=\"cell\"><input id=\"" +
+                    id + "\" type=\"text\" value=\"" + html(control.caption) +
+                    "\"" + focus + accessibility(control) +
+                    " autocomplete=\"off\" spellcheck=\"false\"></div>\n";
         // Each new text told once to a screen reader.
         news += "<div id=\"" + id +
                 "-news\" class=\"news\" role=\"status\">"
@@ -475,21 +477,27 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     const PixelRect at = toPixels(placeOf(control), cssDpi);
-    std::string declarations =
+    const std::string cell =
         "grid-column: " + std::to_string(line(xs, at.left)) + " / " +
         std::to_string(line(xs, at.left + at.width)) +
         "; grid-row: " + std::to_string(line(ys, at.top)) + " / " +
         std::to_string(line(ys, at.top + at.height)) + ";";
-    if (control.kind == ControlKind::textBox) {
-      // One line of text at the top of the box, as Windows draws an edit:
-      // the line 4 pixels taller than the text, beneath it what is left of
-      // the box (borders and padding take 3 pixels).
-      declarations +=
-          " line-height: calc(1em + 4px); padding: 1px 2px "
-          "max(0px, calc(" +
-          px(at.height - 3 - 4) + " - 1em));";
+    if (control.kind != ControlKind::textBox) {
+      css += rule("#" + std::string(control.name), cell);
+      continue;
     }
-    css += rule("#" + std::string(control.name), declarations);
+    // One line of text at the top of the box, as Windows draws an edit:
+    // the line 4 pixels taller than the text, beneath it what is left of
+    // the box (borders and padding take 3 pixels). The box's size does not
+    // follow its text, so its cell says how tall that line makes it.
+    const std::string below = px(at.height - 3 - 4);
+    css += rule("#" + std::string(control.name) + "-cell",
+                cell + " min-height: max(" + px(at.height) +
+                    ", calc(1em + 7px));") +
+           rule("#" + std::string(control.name),
+                "line-height: calc(1em + 4px); padding: 1px 2px "
+                "max(0px, calc(" +
+                    below + " - 1em));");
   }
   return css;
 }
@@ -501,7 +509,7 @@ std::string styles(const WindowDescription& window) {
   std::string css =
       rule("body", "margin: 0; background-color: " + rgb(window.background) +
                        "; " + fontDeclarations(window.font)) +
-      rule("#" + std::string(window.name) + " > *",
+      rule("#" + std::string(window.name) + " > *, .cell > input",
            "box-sizing: border-box; min-width: 0; min-height: 0; "
            "margin: 0; padding: 0; font: inherit; color: rgb(0, 0, 0); "
            "place-self: stretch;") +
@@ -527,7 +535,12 @@ std::string styles(const WindowDescription& window) {
            "outline: 2px solid rgb(0, 0, 0); outline-offset: -4px;") +
       rule("input",
            "background: rgb(255, 255, 255); border: 1px solid "
-           "rgb(122, 122, 122); outline: none; contain: inline-size;") +
+           "rgb(122, 122, 122); outline: none;") +
+      // The box fills its cell, and its text changes nothing outside it.
+      rule(".cell", "position: relative;") +
+      rule(".cell > input",
+           "position: absolute; inset: 0; width: 100%; height: 100%; "
+           "contain: strict;") +
       rule("input:focus",
            "border-color: rgb(0, 120, 215); outline: 2px solid "
            "rgb(0, 95, 184); outline-offset: -3px;") +
@@ -548,8 +561,13 @@ std::string styles(const WindowDescription& window) {
       declarations += " color: " + rgb(*control.textColour) + ";";
     if (control.alignment == Alignment::centre)
       declarations += " text-align: center;";
-    if (!declarations.empty())
-      css += rule("#" + std::string(control.name), declarations.substr(1));
+    // A box's cell has its font too: its height follows the box's text.
+    const std::string selector =
+        "#" + std::string(control.name) +
+        (control.kind == ControlKind::textBox
+             ? ", #" + std::string(control.name) + "-cell"
+             : "");
+    if (!declarations.empty()) css += rule(selector, declarations.substr(1));
   }
   css += placing(window, window.clientWidth, window.clientHeight, described);
   // Where the window does not fit across the screen, the next narrower

@@ -26,6 +26,8 @@ from harness.web_app import wait_ready
 
 QUESTION = {"title": QUESTION_TITLE, "text": QUESTION_PROMPT,
             "icon": "question.svg", "buttons": ["OK", "Cancel"]}
+# The window's controls on the page (a text box lies in a cell of its own).
+CONTROLS = "document.querySelectorAll('#Form1 > :not(.cell), .cell > input')"
 REPORT = {"title": "jadwal",
           "text": "Run-time error in txthasil: setting its text failed",
           "icon": "error.svg", "buttons": ["OK"]}
@@ -61,7 +63,7 @@ def page_start(app, target):
                                           f"is {scrolled[0]} x {scrolled[1]}")
     # Every control at its place, in CSS pixels as the desktop's at 1 x.
     placed = app.page.evaluate("""Object.fromEntries(
-        [...document.querySelectorAll('#Form1 > *')].map(e => {
+        [...""" + CONTROLS + """].map(e => {
             const r = e.getBoundingClientRect();
             return [e.id, [r.x, r.y, r.width, r.height]];
         }))""")
@@ -106,6 +108,40 @@ def page_long_paste(app, target):
     check(kept == text, f"the 100,000 characters put in became {len(kept)}")
     app.click("cmdselasa")
     app.expect_result(TEXTS["cmdselasa"], "cmdselasa over the long text")
+
+
+# A new text longer than the box (a larger text than the window was drawn
+# for), after a long one typed and its end in view: how it was pressed.
+LONG_TEXT_PRESSES = [
+    ("a click on cmdsenin", "cmdsenin", lambda app: app.click("cmdsenin")),
+    ("Alt+J, the focus kept in the box", "cmdjumat",
+     lambda app: app.key("alt+j")),
+]
+
+
+def long_text_from_its_start(app, target):
+    """As on Windows, a new text shows from its start, the caret there too,
+    wherever the view of the text before it was."""
+    app.page.evaluate(
+        "document.getElementById('txthasil').style.fontSize = '30px'")
+    for case, control, press in LONG_TEXT_PRESSES:
+        app.click("txthasil")
+        app.key("ctrl+a")
+        app.type("x" * 80)
+        app.key("End")
+        press(app)
+        wait_for(lambda: app.value() == TEXTS[control], f"{case} to answer")
+        # As painted: Firefox moves the view of a box without the focus
+        # only as it lays the page out for a frame.
+        view = app.page.evaluate("""new Promise(done => requestAnimationFrame(
+            () => requestAnimationFrame(() => {
+                const box = document.getElementById('txthasil');
+                done({from: box.scrollLeft, caret: [box.selectionStart,
+                                                    box.selectionEnd],
+                      longer: box.scrollWidth > box.clientWidth});
+            })))""", await_promise=True)
+        check(view == {"from": 0, "caret": [0, 0], "longer": True},
+              f"after {case} the box shows {view}")
 
 
 # The question -----------------------------------------------------------------
@@ -603,7 +639,7 @@ def _notice(page):
         return {text: notice.innerText,
                 inside: r.x >= 0 && r.y >= 0 && r.right <= innerWidth,
                 onTop: notice.contains(top),
-                inert: [...document.querySelectorAll('#Form1 > *')]
+                inert: [...""" + CONTROLS + """]
                     .every(e => e.closest('[inert]')),
                 dimmed: getComputedStyle(document.getElementById('Form1'))
                     .opacity};
@@ -1028,7 +1064,7 @@ def phone(app, target):
     shown = page.evaluate("""(() => {
         const d = document.documentElement;
         const boxes = Object.fromEntries(
-            [...document.querySelectorAll('#Form1 > *')].map(e => {
+            [...""" + CONTROLS + """].map(e => {
                 const r = e.getBoundingClientRect();
                 return [e.id, {box: [r.x, r.y, r.width, r.height],
                                cut: e.scrollWidth > e.clientWidth + 1 ||
@@ -1130,7 +1166,7 @@ _TEXT_BOXES = """((selector) => {
     const page = r => [r.left + scrollX, r.top + scrollY,
                        r.right + scrollX, r.bottom + scrollY];
     const controls = Object.fromEntries(
-        [...document.querySelectorAll('#Form1 > *')].map(
+        [...""" + CONTROLS + """].map(
             e => [e.id, page(e.getBoundingClientRect())]));
     return {texts: texts, controls: controls, width: innerWidth,
             scroll: document.documentElement.scrollWidth};
@@ -1266,6 +1302,8 @@ SCENARIOS = [
     ("focus", "clicks beside the controls keep the focus",
      focus_kept_on_the_window, BROWSERS),
     ("paste", "100,000 characters kept whole", page_long_paste, CHROMIUM),
+    ("paste", "a long text shown from its start", long_text_from_its_start,
+     BROWSERS),
     ("question", "the in-page question, OK by Enter ends",
      page_question_then_ok, BROWSERS),
     ("question", "the question cancelled, modal, OK by a click ends",
