@@ -24,7 +24,6 @@ mergeInto(LibraryManager.library, {
     histories: null,  // text input -> its undo history
     answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
-    untold: null,  // the news waiting for its text to be painted
     spaced: false,  // whether the last news ended in a space
     ended: false,
 
@@ -267,32 +266,6 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    // Told once to a screen reader, as news: the input's value is not a
-    // live region. Once the new value has been painted, so that laying out
-    // the news does not hold back the press's frame; of several in one
-    // frame, the last. Each is a paragraph of its own, so that readers hear
-    // an insertion even when the text is the one already there; and every
-    // other one ends in a space, which no reader speaks, as Orca drops an
-    // insertion of the same text as the one before it as a duplicate.
-    tell: function(region, text) {
-      var page = jadwalPage;
-      var waiting = page.untold;
-      page.untold = {region: region, text: text};
-      if (waiting) return;
-      function told() {
-        var news = page.untold;
-        page.untold = null;
-        if (!news) return;
-        var paragraph = document.createElement('p');
-        page.spaced = !page.spaced;
-        paragraph.textContent = news.text + (page.spaced ? ' ' : '');
-        news.region.replaceChildren(paragraph);
-      }
-      // A frame, then a task after it; a tab that paints no frames, later.
-      requestAnimationFrame(function() { setTimeout(told); });
-      setTimeout(told, 100);
-    },
-
     post: function(event) {
       jadwalPage.queue.push(event);
       if (jadwalPage.wake) {
@@ -371,8 +344,18 @@ mergeInto(LibraryManager.library, {
     input.setSelectionRange(0, 0);
     if (input === document.activeElement) input.scrollLeft = 0;
     jadwalPage.restart(input);
+    // Told once to a screen reader: the input's value is not a live region.
+    // Each put is a paragraph of its own, so that readers hear an insertion
+    // even when the text is the one already there; and every other put ends
+    // in a space, which no reader speaks, as Orca drops an insertion of the
+    // same text as the one before it as a duplicate.
     var news = document.getElementById(input.id + '-news');
-    if (news) jadwalPage.tell(news, input.value);
+    if (news) {
+      var told = document.createElement('p');
+      jadwalPage.spaced = !jadwalPage.spaced;
+      told.textContent = input.value + (jadwalPage.spaced ? ' ' : '');
+      news.replaceChildren(told);
+    }
     return 1;
   },
 
@@ -384,7 +367,6 @@ mergeInto(LibraryManager.library, {
     var box = jadwalPage.box();
     // The last news leaves the page's tree while the box is up and would
     // be told again when it comes back: the news is gone once the box asks.
-    jadwalPage.untold = null;
     for (var news of document.querySelectorAll('.news'))
       news.replaceChildren();
     // A report of a start that failed comes before the runtime attached:

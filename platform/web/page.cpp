@@ -130,7 +130,11 @@ constexpr std::string_view programStart =
     "if (started) return;\n"
     "started = true;\n"
     "var Module = {wasmBinary: (function () {\n"
-    "  var text = atob(document.getElementById('jadwal-wasm').textContent);\n"
+    "  var text = document.getElementById('jadwal-wasm').textContent;\n"
+    // The browser's own decoder where it has one: no copy as a string, no
+    // loop in script.
+    "  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);\n"
+    "  text = atob(text);\n"
     "  var bytes = new Uint8Array(text.length);\n"
     "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
     "  return bytes;\n"

@@ -800,6 +800,16 @@ def press_before_ready(app, target):
     _cancel_then_press(app)
 
 
+def starts_without_the_base64_decoder(app, target):
+    """A browser without Uint8Array.fromBase64 (older than 2025) gets the
+    program's bytes from the page all the same."""
+    page = _open_fresh(app, first_script="delete Uint8Array.fromBase64;")
+    wait_ready(page, "the page to be ready without the decoder")
+    app.page = page
+    app.click("cmdkamis")
+    app.expect_result(TEXTS["cmdkamis"], "a click on cmdkamis")
+
+
 def press_before_script(app, target):
     """Presses made once the window has painted but before the program's
     script has run (the end of the page, which holds the program, held
@@ -1290,6 +1300,8 @@ SCENARIOS = [
      press_before_ready, CHROMIUM),
     ("start", "presses before the script has run are answered once, in order",
      press_before_script, CHROMIUM),
+    ("start", "a browser without the base64 decoder starts",
+     starts_without_the_base64_decoder, CHROMIUM),
     ("failing", "says so when it cannot run", cannot_start, CHROMIUM),
     ("failing", "a slow link: no notice, then one that goes when it comes",
      slow_link, CHROMIUM),
