@@ -39,6 +39,29 @@ LRESULT CALLBACK ignoreRepeatedKeys(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A press of a mouse button, or a key or its character (an access letter
+// presses its button, and a press takes the focus): what can move the focus.
+// A button's release cannot, nor can a paint or a timer.
+bool mouseButtonOrKey(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 FormWindow::FormWindow(HINSTANCE instance, ATOM windowClass,
@@ -195,7 +218,7 @@ int FormWindow::run() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    followFocus();
+    if (mouseButtonOrKey(message.message)) followFocus();
   }
 }
 

@@ -46,13 +46,15 @@ class FormWindow final : public Surface {
   // the stacking order that IsDialogMessageW would follow.
   bool handleTab(const MSG& message);
 
-  // Both follow the focus, and are called after every message and on
-  // deactivation: it moves by mouse, access key, Tab and dialog navigation
-  // alike, and no one message tells of every move. While the focus stays
-  // where it was, neither changes anything.
+  // Both follow the focus, and are called after every message that can move
+  // it (mouseButtonOrKey) and on deactivation: it moves by mouse, access
+  // key, Tab and dialog navigation alike, and no one message tells of every
+  // move. While the focus stays where it was, neither changes anything.
 
   // Both, for the window that has the focus now: under Wine, GetFocus asks
-  // the server, so it is asked once for both.
+  // the server (some 40 us), so it is asked once for both, and not after
+  // the messages that cannot move the focus: a click's release, the paints
+  // it brings.
   void followFocus();
   // Remembers the control with the focus, to give it back when the window is
   // activated again.
