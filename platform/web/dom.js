@@ -22,6 +22,9 @@ mergeInto(LibraryManager.library, {
     early: null,  // the presses kept before the runtime attached, not yet
                   // answered: [event, the focused element then]
     histories: null,  // text input -> its undo history
+    news: null,  // text input -> its live region
+    decoder: null,  // the program's texts, UTF-16
+    boxElement: null,
     answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
     spaced: false,  // whether the last news ended in a space
@@ -35,6 +38,8 @@ mergeInto(LibraryManager.library, {
       page.queue = [];
       page.early = [];
       page.histories = new Map();
+      page.news = new Map();
+      page.decoder = new TextDecoder('utf-16le');
       // The site kept for use offline, where the browser allows workers
       // (https, or this machine).
       if ('serviceWorker' in navigator)
@@ -74,6 +79,7 @@ mergeInto(LibraryManager.library, {
     // to do.
     replay: function() {
       var page = jadwalPage;
+      if (!page.early.length) return;
       var box = page.box();
       var asking = box.open;
       while (page.early.length && !page.ended && !page.queue.length &&
@@ -280,7 +286,17 @@ mergeInto(LibraryManager.library, {
       return place === undefined ? -1 : place;
     },
 
-    box: function() { return document.getElementById('box'); },
+    box: function() {
+      return jadwalPage.boxElement ||
+             (jadwalPage.boxElement = document.getElementById('box'));
+    },
+
+    // A text of the program's: `length` UTF-16 units at `at`, decoded at
+    // once (not looked through for its end in script first).
+    text: function(at, length) {
+      return jadwalPage.decoder.decode(HEAPU16.subarray(at >> 1,
+                                                        (at >> 1) + length));
+    },
 
     // Tab and Shift+Tab go round the box's buttons; Esc is the dialog's
     // own cancel.
@@ -302,6 +318,8 @@ mergeInto(LibraryManager.library, {
     if (!element || (tag && element.tagName !== tag)) return 0;
     jadwalPage.elements[place] = element;
     jadwalPage.places.set(element, place);
+    var news = document.getElementById(element.id + '-news');
+    if (news) jadwalPage.news.set(element, news);
     return 1;
   },
 
@@ -336,7 +354,7 @@ mergeInto(LibraryManager.library, {
   jadwal_put: function(place, text, length) {
     var input = jadwalPage.elements[place];
     if (!input || !input.isConnected) return 0;
-    input.value = UTF16ToString(text, length * 2);
+    input.value = jadwalPage.text(text, length);
     // As on Windows: the caret, and so the view, at the start of a long
     // text. A box without the focus shows its start by itself; one with it
     // keeps the view at the end the new value's caret had, and is moved
@@ -349,7 +367,7 @@ mergeInto(LibraryManager.library, {
     // even when the text is the one already there; and every other put ends
     // in a space, which no reader speaks, as Orca drops an insertion of the
     // same text as the one before it as a duplicate.
-    var news = document.getElementById(input.id + '-news');
+    var news = jadwalPage.news.get(input);
     if (news) {
       var told = document.createElement('p');
       jadwalPage.spaced = !jadwalPage.spaced;
@@ -374,9 +392,9 @@ mergeInto(LibraryManager.library, {
     if (window.jadwalEarly) window.jadwalEarly();
     return Asyncify.handleSleep(function(wakeUp) {
       document.getElementById('box-title').textContent =
-          UTF16ToString(title, titleLength * 2);
+          jadwalPage.text(title, titleLength);
       document.getElementById('box-text').textContent =
-          UTF16ToString(prompt, promptLength * 2);
+          jadwalPage.text(prompt, promptLength);
       box.dataset.icon = UTF8ToString(icon);
       var ok = document.getElementById('box-ok');
       var cancel = document.getElementById('box-cancel');
