@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
     histories: null,  // text input -> its undo history
     news: null,  // text input -> its live region
     decoder: null,  // the program's texts, UTF-16
-    boxElement: null,
+    boxElement: null,  // the message box, once found
     answerCancel: null,  // Esc on the message box, while it is up
     wake: null,  // the loop's wait, while it waits
     spaced: false,  // whether the last news ended in a space
@@ -318,8 +318,10 @@ mergeInto(LibraryManager.library, {
     if (!element || (tag && element.tagName !== tag)) return 0;
     jadwalPage.elements[place] = element;
     jadwalPage.places.set(element, place);
-    var news = document.getElementById(element.id + '-news');
-    if (news) jadwalPage.news.set(element, news);
+    if (tag === 'INPUT') {
+      var news = document.getElementById(element.id + '-news');
+      if (news) jadwalPage.news.set(element, news);
+    }
     return 1;
   },
 
