@@ -1,6 +1,6 @@
 // The DOM side of the web backend (an Emscripten JS library): the page's
 // elements by their place in the window's description, the browser's input
-// queued for the runtime's event loop, and the page's message box.
+// delivered to the program as it comes, and the page's message box.
 //
 // Input is taken from the page's first paint, before this script and the
 // wasm have arrived (the page's own script, early.js, keeps it until the
@@ -8,8 +8,8 @@
 // each press made then is answered afterwards, in turn, as if it were made
 // then.
 //
-// The kinds of event posted to the loop are the runtime's: the build gives
-// their numbers to both (platform/web/CMakeLists.txt).
+// The kinds of event delivered are the runtime's: the build gives their
+// numbers to both (platform/web/CMakeLists.txt).
 mergeInto(LibraryManager.library, {
   $jadwalPage__postset: 'jadwalPage.listen();',
   $jadwalPage: {
@@ -18,7 +18,10 @@ mergeInto(LibraryManager.library, {
     elements: null,  // by place
     places: null,  // element -> place
     letters: null,  // the access letters the page's buttons show
-    queue: null,
+    queue: null,  // the events not yet delivered
+    surface: 0,  // the program's page, to deliver to, once it takes events
+    busy: false,  // while the program handles an event
+    asking: false,  // while it waits for the message box's answer
     early: null,  // the presses kept before the runtime attached, not yet
                   // answered: [event, the focused element then]
     histories: null,  // text input -> its undo history
@@ -26,7 +29,6 @@ mergeInto(LibraryManager.library, {
     decoder: null,  // the program's texts, UTF-16
     boxElement: null,  // the message box, once found
     answerCancel: null,  // Esc on the message box, while it is up
-    wake: null,  // the loop's wait, while it waits
     spaced: false,  // whether the last news ended in a space
     ended: false,
 
@@ -73,17 +75,11 @@ mergeInto(LibraryManager.library, {
       if (first && first.focus) first.focus();
     },
 
-    // The kept presses, each answered as if it were made now, in turn: one
-    // at a time while the runtime waits for input (in its loop, or in the
-    // message box that an earlier one opened), until one gives it something
-    // to do.
+    // The kept presses, each answered as if it were made now, in turn: by
+    // the window, or by the message box that an earlier one opened.
     replay: function() {
       var page = jadwalPage;
-      if (!page.early.length) return;
-      var box = page.box();
-      var asking = box.open;
-      while (page.early.length && !page.ended && !page.queue.length &&
-             box.open === asking) {
+      while (page.early.length && !page.ended) {
         var event = page.early.shift()[0];
         if (event.type === 'click') {
           var control = event.target.closest &&
@@ -274,10 +270,22 @@ mergeInto(LibraryManager.library, {
 
     post: function(event) {
       jadwalPage.queue.push(event);
-      if (jadwalPage.wake) {
-        var wake = jadwalPage.wake;
-        jadwalPage.wake = null;
-        wake();
+      jadwalPage.deliver();
+    },
+
+    // The events posted, each to the program in turn, while it takes them:
+    // not before it has started, while it handles one or waits for an
+    // answer, nor once it has ended.
+    deliver: function() {
+      var page = jadwalPage;
+      while (page.queue.length && page.surface && !page.busy &&
+             !page.asking && !page.ended) {
+        var event = page.queue.shift();
+        page.busy = true;
+        _jadwal_deliver(page.surface, event.kind, page.placeOf(event.element),
+                        event.backwards ? 1 : 0,
+                        event.letter ? event.letter.charCodeAt(0) : 0);
+        page.busy = false;
       }
     },
 
@@ -331,22 +339,19 @@ mergeInto(LibraryManager.library, {
     document.documentElement.classList.add('ready');
   },
 
-  jadwal_next_event__deps: ['$jadwalPage', '$Asyncify'],
-  jadwal_next_event: function(kind, place, backwards, letter) {
+  // The program has started: the page's events go to it from here, the
+  // kept ones first, once its start has returned to the browser. Its start
+  // ends here, its stack (and the page's surface on it) left as it is.
+  jadwal_serve__deps: ['$jadwalPage', 'jadwal_deliver',
+                       'emscripten_exit_with_live_runtime'],
+  jadwal_serve: function(surface) {
     var page = jadwalPage;
-    return Asyncify.handleSleep(function(wakeUp) {
-      function deliver() {
-        var event = page.queue.shift();
-        HEAP32[kind >> 2] = event.kind;
-        HEAP32[place >> 2] = page.placeOf(event.element);
-        HEAP32[backwards >> 2] = event.backwards ? 1 : 0;
-        HEAP32[letter >> 2] = event.letter ? event.letter.charCodeAt(0) : 0;
-        wakeUp();
-      }
+    queueMicrotask(function() {
+      page.surface = surface;
       page.replay();
-      if (page.queue.length) deliver();
-      else page.wake = deliver;
+      page.deliver();
     });
+    _emscripten_exit_with_live_runtime();
   },
 
   jadwal_focus__deps: ['$jadwalPage'],
@@ -402,10 +407,17 @@ mergeInto(LibraryManager.library, {
       var cancel = document.getElementById('box-cancel');
       cancel.hidden = !withCancel;
       function answer(value) {
+        var page = jadwalPage;
         ok.onclick = cancel.onclick = box.oncancel = null;
-        jadwalPage.answerCancel = null;
+        page.answerCancel = null;
         box.close();
+        // The program goes on from its question, handling the event that
+        // asked; then it takes the next.
+        page.asking = false;
+        page.busy = true;
         wakeUp(value);
+        page.busy = false;
+        page.deliver();
       }
       ok.onclick = function() { answer(1); };
       cancel.onclick = function() { answer(0); };
@@ -415,11 +427,9 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         jadwalPage.answerCancel();
       };
+      jadwalPage.asking = true;
       box.showModal();
       ok.focus();
-      // The presses kept from before the program came that follow the one
-      // that asked are the box's.
-      jadwalPage.replay();
     });
   },
 

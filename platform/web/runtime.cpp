@@ -1,8 +1,11 @@
 // The forms runtime's start in a browser: the page already shows the window
 // (written from the description when the site is built, see page.cpp); this
-// attaches to it and runs the event loop. The loop and the message box wait
-// for the browser's input without returning to it (Asyncify), as they block
-// on the desktop toolkits.
+// attaches to it and hands it to the browser's own loop, which delivers each
+// event of the page to the program as it comes. The message box waits for
+// its answer without returning to the browser (Asyncify), as it blocks on
+// the desktop toolkits.
+#include <emscripten/emscripten.h>  // EMSCRIPTEN_KEEPALIVE
+
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +16,7 @@ namespace jadwal::platform::web {
 
 namespace {
 
-// What the page posts to the loop, numbered by the build for both sides
+// What the page delivers, numbered by the build for both sides
 // (CMakeLists.txt).
 enum EventKind : int {
   clickEvent = JADWAL_PAGE_CLICK,
@@ -30,9 +33,9 @@ extern "C" {
 int jadwal_attach(int place, const char* name, int name_length,
                   const char* tag);
 void jadwal_ready();
-// Places are indices into the window's controls, -1 for none: the clicked
-// control, or the focused one for keys.
-void jadwal_next_event(int* kind, int* place, int* backwards, int* letter);
+// From now on the page delivers its events to jadwal_deliver, with `page`;
+// the program's start ends here, leaving its stack as it is.
+void jadwal_serve(void* page);
 void jadwal_focus(int place);
 int jadwal_put(int place, const char16_t* text, int length);
 int jadwal_ask(const char16_t* title, int title_length, const char16_t* prompt,
@@ -111,35 +114,41 @@ class PageSurface final : public Surface {
 
   [[noreturn]] void end(int) override { jadwal_end(); }
 
+  // The browser runs the page from here: jadwal_serve does not return. It
+  // ends the program's start there (as Emscripten's exit with a live
+  // runtime does) without unwinding its stack, so that the form and this
+  // surface stay where they are for the page's life. (Told to the compiler
+  // as a noreturn call, the wrapped surfaces' run lost its call
+  // altogether.)
   int run() override {
-    for (;;) {
-      int kind = 0;
-      int place = -1;
-      int backwards = 0;
-      int letter = 0;
-      jadwal_next_event(&kind, &place, &backwards, &letter);
-      switch (kind) {
-        case clickEvent:
-          form_->click(static_cast<std::size_t>(place));
-          break;
-        case tabEvent:
-          focus(nextInTabCycle(*window_, nameAt(place), backwards));
-          break;
-        case accessKeyEvent: {
-          const AccessKeyAction action = accessKeyAction(
-              *window_, static_cast<char16_t>(letter), nameAt(place), reached_);
-          if (!action.control) break;
-          if (action.press) {
-            form_->click(static_cast<std::size_t>(placeOf(*action.control)));
-          } else {
-            reached_ = action.control->name;
-            focus(action.control);
-          }
-          break;
+    jadwal_serve(this);
+    return 0;
+  }
+
+  // Places are indices into the window's controls, -1 for none: the
+  // clicked control, or the focused one for keys.
+  void deliver(int kind, int place, bool backwards, char16_t letter) {
+    switch (kind) {
+      case clickEvent:
+        form_->click(static_cast<std::size_t>(place));
+        break;
+      case tabEvent:
+        focus(nextInTabCycle(*window_, nameAt(place), backwards));
+        break;
+      case accessKeyEvent: {
+        const AccessKeyAction action =
+            accessKeyAction(*window_, letter, nameAt(place), reached_);
+        if (!action.control) break;
+        if (action.press) {
+          form_->click(static_cast<std::size_t>(placeOf(*action.control)));
+        } else {
+          reached_ = action.control->name;
+          focus(action.control);
         }
-        default:
-          break;
+        break;
       }
+      default:
+        break;
     }
   }
 
@@ -168,11 +177,19 @@ class PageSurface final : public Surface {
 
 }  // namespace jadwal::platform::web
 
+// Each event of the page, as it comes (dom.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void jadwal_deliver(void* page, int kind,
+                                                    int place, int backwards,
+                                                    int letter) {
+  static_cast<jadwal::platform::web::PageSurface*>(page)->deliver(
+      kind, place, backwards != 0, static_cast<char16_t>(letter));
+}
+
 namespace jadwal::platform {
 
 void start(const Project& project, SurfaceLayer* layer) {
-  // On the stack for the page's whole life: the loop never returns, and the
-  // end leaves it waiting for ever.
+  // On the stack for the page's whole life: the page's run leaves the stack
+  // as it is, and the end leaves the program waiting for ever.
   web::PageSurface page;
   runProject(project, page, layer);
   std::abort();
