@@ -552,11 +552,14 @@ std::string styles(const WindowDescription& window) {
       rule("button:focus-visible, button:focus, input:focus",
            "outline-color: Highlight;") +
       "}\n" + rule("u", "text-decoration-thickness: 1px;") +
-      // The live region: read, not seen.
+      // The live region: read, not seen. Its paragraphs do not clip (as
+      // labels do): a clip of their own, new with every put, would have the
+      // browser lay out the page's layers anew each time.
       rule(".news",
            "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
            "overflow: hidden; "
-           "clip-path: inset(50%); white-space: pre;");
+           "clip-path: inset(50%); white-space: pre;") +
+      rule(".news p", "overflow: visible;");
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     std::string declarations;
