@@ -18,10 +18,8 @@ mergeInto(LibraryManager.library, {
     elements: null,  // by place
     places: null,  // element -> place
     letters: null,  // the access letters the page's buttons show
-    queue: null,  // the events not yet delivered
     surface: 0,  // the program's page, to deliver to, once it takes events
     busy: false,  // while the program handles an event
-    asking: false,  // while it waits for the message box's answer
     early: null,  // the presses kept before the runtime attached, not yet
                   // answered: [event, the focused element then]
     histories: null,  // text input -> its undo history
@@ -37,7 +35,6 @@ mergeInto(LibraryManager.library, {
       page.elements = [];
       page.places = new Map();
       page.letters = new Set();
-      page.queue = [];
       page.early = [];
       page.histories = new Map();
       page.news = new Map();
@@ -268,25 +265,18 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
+    // To the program at once. None comes while it handles one or waits for
+    // the message box's answer (the box is modal, and its keys are its own),
+    // before it has started or once it has ended.
     post: function(event) {
-      jadwalPage.queue.push(event);
-      jadwalPage.deliver();
-    },
-
-    // The events posted, each to the program in turn, while it takes them:
-    // not before it has started, while it handles one or waits for an
-    // answer, nor once it has ended.
-    deliver: function() {
       var page = jadwalPage;
-      while (page.queue.length && page.surface && !page.busy &&
-             !page.asking && !page.ended) {
-        var event = page.queue.shift();
-        page.busy = true;
-        _jadwal_deliver(page.surface, event.kind, page.placeOf(event.element),
-                        event.backwards ? 1 : 0,
-                        event.letter ? event.letter.charCodeAt(0) : 0);
-        page.busy = false;
-      }
+      if (!page.surface || page.busy || page.answerCancel || page.ended)
+        return;
+      page.busy = true;
+      _jadwal_deliver(page.surface, event.kind, page.placeOf(event.element),
+                      event.backwards ? 1 : 0,
+                      event.letter ? event.letter.charCodeAt(0) : 0);
+      page.busy = false;
     },
 
     placeOf: function(element) {
@@ -349,7 +339,6 @@ mergeInto(LibraryManager.library, {
     queueMicrotask(function() {
       page.surface = surface;
       page.replay();
-      page.deliver();
     });
     _emscripten_exit_with_live_runtime();
   },
@@ -412,12 +401,10 @@ mergeInto(LibraryManager.library, {
         page.answerCancel = null;
         box.close();
         // The program goes on from its question, handling the event that
-        // asked; then it takes the next.
-        page.asking = false;
+        // asked.
         page.busy = true;
         wakeUp(value);
         page.busy = false;
-        page.deliver();
       }
       ok.onclick = function() { answer(1); };
       cancel.onclick = function() { answer(0); };
@@ -427,7 +414,6 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         jadwalPage.answerCancel();
       };
-      jadwalPage.asking = true;
       box.showModal();
       ok.focus();
     });
