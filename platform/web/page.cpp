@@ -507,21 +507,22 @@ std::string placing(const WindowDescription& window, Twips clientWidth,
 }
 
 std::string styles(const WindowDescription& window) {
+  const std::string form = "#" + std::string(window.name);
   const Places described = [&](const ControlDescription& control) {
     return control.rect;
   };
   std::string css =
       rule("body", "margin: 0; background-color: " + rgb(window.background) +
                        "; " + fontDeclarations(window.font)) +
-      rule("#" + std::string(window.name) + " > *, .cell > input",
+      rule(form + " > *, .cell > input",
            "box-sizing: border-box; min-width: 0; min-height: 0; "
            "margin: 0; padding: 0; font: inherit; color: rgb(0, 0, 0); "
            "place-self: stretch;") +
       // Labels: transparent, wrapped, drawn from the top.
-      rule("h1, p", "overflow: hidden;") +
+      rule(form + " > h1, " + form + " > p", "overflow: hidden;") +
       // A caption clear of the focus ring when its button has grown
       // around it.
-      rule("#" + std::string(window.name) + " > button", "padding: 0 3px;") +
+      rule(form + " > button", "padding: 0 3px;") +
       // Buttons and the edit as the desktop draws them.
       rule("button",
            "background: rgb(240, 240, 240); border: 1px solid "
@@ -552,14 +553,13 @@ std::string styles(const WindowDescription& window) {
       rule("button:focus-visible, button:focus, input:focus",
            "outline-color: Highlight;") +
       "}\n" + rule("u", "text-decoration-thickness: 1px;") +
-      // The live region: read, not seen. Its paragraphs do not clip (as
-      // labels do): a clip of their own, new with every put, would have the
-      // browser lay out the page's layers anew each time.
+      // The live region: read, not seen. It clips, and its paragraphs do
+      // not: a clip of their own, new with every put, would have the browser
+      // lay out the page's layers anew each time.
       rule(".news",
            "position: absolute; left: 0; top: 0; width: 1px; height: 1px; "
            "overflow: hidden; "
-           "clip-path: inset(50%); white-space: pre;") +
-      rule(".news p", "overflow: visible;");
+           "clip-path: inset(50%); white-space: pre;");
   for (const ControlDescription& control : window.controls) {
     if (control.kind == ControlKind::image) continue;
     std::string declarations;
@@ -633,9 +633,8 @@ std::string styles(const WindowDescription& window) {
               "font: 400 1rem/1.35 \"Liberation Sans\", \"DejaVu Sans\", "
               "sans-serif;") +
          rule(".trouble p", "margin: 0.6em 0;") +
-         rule(".failed #" + std::string(window.name), "opacity: 0.4;") +
-         "@media (scripting: none) {\n" +
-         rule("#" + std::string(window.name), "opacity: 0.4;") + "}\n";
+         rule(".failed " + form, "opacity: 0.4;") +
+         "@media (scripting: none) {\n" + rule(form, "opacity: 0.4;") + "}\n";
   return css;
 }
 
