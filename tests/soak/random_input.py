@@ -177,18 +177,6 @@ class Run(Steps):
         self.app.click(name)
         return Expectation(surely=name if name in BUTTONS else None)
 
-    def key(self, before):
-        key = self.rng.choice(["Tab", "shift+Tab", "space", "Return",
-                               "Escape"])
-        focus = before.get("focus", "")
-        self.log.append(f"key {key} (focus {focus or 'none'})")
-        self.app.key(key)
-        if key in ("space", "Return") and focus in BUTTONS:
-            return Expectation(surely=focus)
-        if key == "space" and focus == "txthasil":
-            return Expectation(any_edit=True)
-        return Expectation()
-
     def alt_letter(self, before):
         letter = self.next_letter()
         focus = before.get("focus", "")
@@ -259,7 +247,7 @@ class Run(Steps):
         desktop.wait_active(self.app.window)
         return Expectation()
 
-    ACTIONS = [(click_somewhere, 25), (click_control, 15), (key, 15),
+    ACTIONS = [(click_somewhere, 25), (click_control, 15), (Steps.key, 15),
                (alt_letter, 20), (type_text, 6), (paste_text, 6), (resize, 6),
                (toggle_maximised, 5), (minimise_and_restore, 4)]
 

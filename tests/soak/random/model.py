@@ -20,7 +20,7 @@ import time
 
 from harness.app import Fault
 from harness.desktop import Timeout, wait_for
-from harness.expected import ACCESS, PLACES, STACK, TEXTS
+from harness.expected import ACCESS, BUTTONS, PLACES, STACK, TEXTS
 
 # A click this close to a control's edge may land on either side of it.
 EDGE = 3
@@ -70,7 +70,8 @@ def letter_expectation(letter, focus):
 class Steps:
     """One seeded run. Subclasses give ACTIONS, (method, weight) pairs; each
     method takes the settled state before it and returns its Expectation.
-    They also give read() and answer_question(before)."""
+    They also give read(), answer_question(before) and app, the driver that
+    presses keys (app.key)."""
 
     ACTIONS = []
     SETTLE = 0.1  # seconds between readings that must agree
@@ -108,6 +109,23 @@ class Steps:
                 return readings[0]
             if time.monotonic() > deadline:
                 raise Timeout("the window did not settle")
+
+    def key(self, before):
+        key = self.rng.choice(["Tab", "shift+Tab", "space", "Return",
+                               "Escape"])
+        focus = before.get("focus", "")
+        self.log.append(f"key {key} (focus {focus or 'none'})")
+        self.app.key(key)
+        if key in ("space", "Return") and focus in BUTTONS:
+            return Expectation(surely=focus)
+        if key == "space" and focus == "txthasil":
+            return self.space_in_box()
+        return Expectation()
+
+    def space_in_box(self):
+        """What Space in the result box is held to: an edit, where the
+        driver cannot tell which."""
+        return Expectation(any_edit=True)
 
     def next_letter(self):
         """Dealt from a shuffled deck, so that a run comes round every

@@ -128,17 +128,8 @@ class PageSteps(Steps):
         (self.app.tap if how == "tap" else self.app.click)("cmdkeluar")
         return Expectation(surely="cmdkeluar")
 
-    def key(self, before):
-        key = self.rng.choice(["Tab", "shift+Tab", "space", "Return",
-                               "Escape"])
-        focus = before.get("focus", "")
-        self.log.append(f"key {key} (focus {focus or 'none'})")
-        self.app.key(key)
-        if key in ("space", "Return") and focus in BUTTONS:
-            return Expectation(surely=focus)
-        if key == "space" and focus == "txthasil":
-            return Expectation(typed=" ")
-        return Expectation()
+    def space_in_box(self):
+        return Expectation(typed=" ")
 
     def alt_letter(self, before):
         letter = self.next_letter()
@@ -193,7 +184,7 @@ class PageSteps(Steps):
         wait_for(lambda: self.read()["ready"], "the reloaded page to be ready")
 
     ACTIONS = [(click_somewhere, 20), (tap_somewhere, 8), (click_control, 15),
-               (ask, 3), (key, 15), (alt_letter, 20), (type_text, 5),
+               (ask, 3), (Steps.key, 15), (alt_letter, 20), (type_text, 5),
                (paste_text, 5), (undo_or_redo, 5), (switch_viewport, 5),
                (reload, 2)]
 
